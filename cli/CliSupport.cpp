@@ -1,10 +1,10 @@
 #include "cli/CliSupport.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <locale>
+#include <stdexcept>
 
 #include "pages/Common.h"
 
@@ -116,24 +116,26 @@ bool LanguageUsesComma(std::string_view locale) {
 
 }  // namespace
 
+char DecimalSeparatorOf(const char* localeName) {
+  if (!localeName || !*localeName) return '.';
+  // Ask the locale itself when it is installed, else judge by the language. The global
+  // C and C++ locales stay untouched, so no conversion elsewhere depends on this.
+  char sep = LanguageUsesComma(localeName) ? ',' : '.';
+  try {
+    const std::locale loc(localeName);
+    const char dp = std::use_facet<std::numpunct<char>>(loc).decimal_point();
+    if (dp == ',' || dp == '.') sep = dp;
+  } catch (const std::runtime_error&) {
+  }
+  return sep;
+}
+
 char LocaleDecimalSeparator() {
-  const char* name = nullptr;
   for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
     const char* v = std::getenv(var);
-    if (v && *v) {
-      name = v;
-      break;
-    }
+    if (v && *v) return DecimalSeparatorOf(v);
   }
-  if (!name) return '.';
-  // Ask the C library when the locale is installed, else judge by the language.
-  char sep = LanguageUsesComma(name) ? ',' : '.';
-  if (std::setlocale(LC_NUMERIC, name)) {
-    const char* dp = std::localeconv()->decimal_point;
-    if (dp && std::strlen(dp) == 1) sep = dp[0];
-  }
-  std::setlocale(LC_NUMERIC, "C");
-  return sep;
+  return '.';
 }
 
 std::string JsonNumber(double value) {
@@ -156,9 +158,10 @@ std::string JsonString(std::string_view text) {
       case '\t': out += "\\t"; break;
       default:
         if (c < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
+          static const char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out.push_back(kHex[c >> 4]);
+          out.push_back(kHex[c & 0xf]);
         } else {
           out.push_back(static_cast<char>(c));
         }

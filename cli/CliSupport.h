@@ -58,8 +58,9 @@ std::optional<double> ReadOptionalField(const Options& options, std::string_view
 // "yes" or "no" (also "ja"/"nein"); absent gives the default.
 bool ReadYesNo(const Options& options, std::string_view option, bool defaultValue);
 
-// Decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG).
+// Decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG), and of a named one.
 char LocaleDecimalSeparator();
+char DecimalSeparatorOf(const char* localeName);
 
 // Shortest text that reads back as the same double; "null" for a value that is not finite.
 std::string JsonNumber(double value);

@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace orvek {
@@ -81,33 +80,59 @@ namespace {
 
 // Nearest multiple of step for a typed decimal text, computed exactly in decimal, so that
 // a typed half such as 1.005 at step 0.01 goes up as written rather than down because
-// of its binary representation. Returns nullopt (with tooLarge set when the number of
-// steps does not fit 32 bits) or, for texts and steps it cannot handle exactly (long
-// mantissas, large exponents, steps that are not a whole number of millionths), leaves
-// the work to the binary rounding by returning nullopt with exact set to false.
+// of its binary representation. Texts and steps it cannot handle exactly in 64-bit
+// integers (long mantissas, large exponents, steps that are not a whole number of
+// millionths or are larger than 2147) are left to the binary rounding (exact false).
 struct DecimalRounding {
   std::optional<double> value;
   bool exact = false;
   bool tooLarge = false;
 };
 
-using i128 = __int128;
+using u64 = std::uint64_t;
+// Bound of numerators and denominators: with a step below 2^31 millionths, every sum and
+// product below stays under 2^64, and a numerator above it means more than 2^31 steps.
+constexpr u64 kSafe = u64{1} << 62;
 
-i128 Pow10(int n) {
-  i128 r = 1;
+u64 Pow10(int n) {
+  u64 r = 1;
   while (n-- > 0) r *= 10;
   return r;
 }
 
-i128 FloorDiv(i128 a, i128 b) {  // b > 0
-  i128 q = a / b;
-  if ((a % b != 0) && (a < 0)) --q;
-  return q;
+// A whole number with optional sign, at most four digits (an exponent).
+std::optional<int> ReadExponent(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty() || s.size() > 4) return std::nullopt;
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+// The double nearest to units millionths.
+double FromMillionths(long long units) {
+  const bool negative = units < 0;
+  const u64 magnitude = negative ? u64(0) - static_cast<u64>(units) : static_cast<u64>(units);
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
+  std::string s(digits, end);
+  if (s.size() < 7) s.insert(0, 7 - s.size(), '0');
+  s.insert(s.size() - 6, 1, '.');
+  double v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  if (v == 0.0) return 0.0;
+  return negative ? -v : v;
 }
 
 DecimalRounding RoundDecimalText(std::string_view text, double step) {
   DecimalRounding r;
   if (step == 0.0) step = 1.0;
+  if (!std::isfinite(step) || step <= 0.0 || step > 2147.0) return r;
   const double scaled = step * 1e6;
   const long long sn = std::llround(scaled);
   if (sn <= 0 || std::fabs(scaled - static_cast<double>(sn)) > 1e-6) return r;
@@ -119,8 +144,8 @@ DecimalRounding RoundDecimalText(std::string_view text, double step) {
   }
   size_t i = s.find_first_not_of(' ');
   if (i == std::string::npos) return r;
-  int sign = 1;
-  if (s[i] == '+' || s[i] == '-') sign = s[i++] == '-' ? -1 : 1;
+  bool negative = false;
+  if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
   std::string digits;
   int fracDigits = 0;
   bool point = false;
@@ -132,40 +157,58 @@ DecimalRounding RoundDecimalText(std::string_view text, double step) {
       if (point) ++fracDigits;
     }
   }
-  long exponent = 0;
+  int exponent = 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    const std::string e = s.substr(i + 1);
-    if (e.size() > 4) return r;
-    exponent = std::stol(e);
+    const auto e = ReadExponent(std::string_view(s).substr(i + 1));
+    if (!e) return r;
+    exponent = *e;
   }
   digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
   if (digits.size() > 18) return r;
-  const long e10 = exponent - fracDigits + 6;  // value / step = sign * M * 10^e10 / sn
-  if (e10 > 18 || e10 < -14) return r;
+  const int e10 = exponent - fracDigits + 6;  // value / step = ±M · 10^e10 / sn
+  if (e10 > 18 || e10 < -18) return r;
 
-  i128 m = 0;
-  for (char c : digits) m = m * 10 + (c - '0');
-  i128 num = sign * m;
-  i128 den = sn;
-  if (e10 >= 0)
-    num *= Pow10(static_cast<int>(e10));
-  else
-    den *= Pow10(static_cast<int>(-e10));
-  const i128 k = FloorDiv(2 * num + den, 2 * den);
-  r.exact = true;
-  if (k > std::numeric_limits<int32_t>::max() || k < std::numeric_limits<int32_t>::min()) {
-    r.tooLarge = true;
-    return r;
+  u64 m = 0;
+  for (char c : digits) m = m * 10 + static_cast<u64>(c - '0');  // below 10^18
+  u64 num = m;
+  u64 den = static_cast<u64>(sn);
+  if (e10 >= 0) {
+    const u64 p = Pow10(e10);
+    if (m > kSafe / p) {  // more steps than a 32-bit count holds
+      r.exact = true;
+      r.tooLarge = true;
+      return r;
+    }
+    num = m * p;
+  } else {
+    const u64 p = Pow10(-e10);
+    if (den > kSafe / p) {
+      den = kSafe;  // still above 2·num: the value rounds to 0 steps either way
+    } else {
+      den *= p;
+    }
   }
-  // k * sn millionths, read as the double nearest to that decimal.
-  const long long units = static_cast<long long>(k) * sn;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s%lld.%06lld", units < 0 ? "-" : "", std::llabs(units) / 1000000,
-                std::llabs(units) % 1000000);
-  double v = 0;
-  std::from_chars(buf + (units < 0 ? 1 : 0), buf + std::strlen(buf), v);
-  r.value = units < 0 ? -v : v;
-  if (*r.value == 0.0) r.value = 0.0;
+  // k = floor(±num/den + 1/2), exact halves going up.
+  long long k = 0;
+  if (!negative) {
+    const u64 q = (2 * num + den) / (2 * den);
+    if (q > static_cast<u64>(std::numeric_limits<std::int32_t>::max())) {
+      r.exact = true;
+      r.tooLarge = true;
+      return r;
+    }
+    k = static_cast<long long>(q);
+  } else if (2 * num > den) {
+    const u64 q = (2 * num - den + 2 * den - 1) / (2 * den);
+    if (q > u64{1} << 31) {
+      r.exact = true;
+      r.tooLarge = true;
+      return r;
+    }
+    k = -static_cast<long long>(q);
+  }
+  r.exact = true;
+  r.value = FromMillionths(k * sn);  // |k·sn| < 2^31 · 2^31
   return r;
 }
 
@@ -193,41 +236,64 @@ std::optional<double> RoundToStep(double value, double step) {
   return result;
 }
 
+namespace {
+
+// Whether a finite value is a whole number of 10^-decimals (its binary fraction ends
+// within that many places).
+bool ExactWithDecimals(double value, int decimals) {
+  if (value == 0.0) return true;
+  int exponent = 0;
+  double mantissa = std::frexp(std::fabs(value), &exponent);  // value = mantissa · 2^exponent
+  // Drop trailing zero bits of the 53-bit mantissa to find the lowest set bit.
+  auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+  int lowest = exponent - 53;
+  while ((bits & 1u) == 0) {
+    bits >>= 1;
+    ++lowest;
+  }
+  return lowest >= -decimals;
+}
+
+}  // namespace
+
 std::string FormatFixed(double value, int digits, char separator) {
   if (!std::isfinite(value)) return std::string();
-  if (digits < 0) digits = 0;
-  // Exact decimal expansion well past the wanted decimals, then round half away from zero.
-  char buf[512];
-  const int extra = 40;
-  std::snprintf(buf, sizeof buf, "%.*f", digits + extra, std::fabs(value));
-  std::string s(buf);
-  const auto point = s.find('.');
-  std::string intPart = s.substr(0, point);
-  std::string frac = s.substr(point + 1);
-  std::string kept = intPart + frac.substr(0, static_cast<size_t>(digits));
-  const bool roundUp = frac[static_cast<size_t>(digits)] >= '5';
-  if (roundUp) {
+  digits = std::clamp(digits, 0, kMaxDigits);
+  // Largest text: 309 integer digits, separator, kMaxDigits + 1 decimals.
+  char buf[400];
+  const double magnitude = std::fabs(value);
+  // Correctly rounded to digits + 1 places: an exact half shows as a trailing 5 of an
+  // exact expansion, which goes away from zero; everything else is rounded to nearest.
+  std::to_chars_result out =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, digits + 1);
+  if (out.ec != std::errc()) return std::string();
+  std::string kept;
+  if (out.ptr[-1] == '5' && ExactWithDecimals(magnitude, digits + 1)) {
+    kept.assign(buf, out.ptr - 1);
+    // Add one unit in the last kept place.
     int i = static_cast<int>(kept.size()) - 1;
-    while (i >= 0) {
-      if (kept[static_cast<size_t>(i)] == '9') {
-        kept[static_cast<size_t>(i)] = '0';
-        --i;
+    for (; i >= 0; --i) {
+      char& c = kept[static_cast<size_t>(i)];
+      if (c == '.') continue;
+      if (c == '9') {
+        c = '0';
       } else {
-        ++kept[static_cast<size_t>(i)];
+        ++c;
         break;
       }
     }
     if (i < 0) kept.insert(kept.begin(), '1');
+  } else {
+    out = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, digits);
+    if (out.ec != std::errc()) return std::string();
+    kept.assign(buf, out.ptr);
   }
-  const size_t intLen = kept.size() - static_cast<size_t>(digits);
-  std::string out = kept.substr(0, intLen);
-  if (digits > 0) {
-    out.push_back(separator);
-    out += kept.substr(intLen);
-  }
-  const bool allZero = kept.find_first_not_of('0') == std::string::npos;
-  if (std::signbit(value) && !allZero) out.insert(out.begin(), '-');
-  return out;
+  if (!kept.empty() && kept.back() == '.') kept.pop_back();  // digits 0 after a half
+  const auto point = kept.find('.');
+  if (point != std::string::npos) kept[point] = separator;
+  const bool allZero = kept.find_first_not_of(std::string("0") + separator) == std::string::npos;
+  if (std::signbit(value) && !allZero) kept.insert(kept.begin(), '-');
+  return kept;
 }
 
 bool IsOutOfRange(double value, double minValue, double maxValue) {
@@ -269,7 +335,9 @@ double ReadValue(std::string_view text, double step, double defaultValue, double
   bool tooLarge = false;
   const auto h = RoundText(text, *x, step, tooLarge);
   if (!h) return defaultValue;
-  return *h / factor;
+  const double v = *h / factor;
+  // A factor of 0 would give infinity: such a reading counts as unreadable.
+  return std::isfinite(v) ? v : defaultValue;
 }
 
 }  // namespace orvek

@@ -35,8 +35,13 @@ std::optional<double> StringToFloat(std::string_view text);
 // the number of steps does not fit a 32-bit integer or the value is not finite.
 std::optional<double> RoundToStep(double value, double step);
 
-// Fixed-point text with the given number of decimals and decimal separator. Exact
-// decimal halves are rounded away from zero; a value that rounds to zero gets no sign.
+// Most decimals FormatFixed writes; more are treated as this many.
+inline constexpr int kMaxDigits = 30;
+
+// Fixed-point text with the given number of decimals (0 to kMaxDigits) and decimal
+// separator, independent of the C library's locale. Exact decimal halves are rounded
+// away from zero; a value that rounds to zero gets no sign; a value that is not finite
+// gives an empty text.
 std::string FormatFixed(double value, int digits, char separator = '.');
 
 // A value is out of range when it is above max or below min; the bounds belong to it.
@@ -57,7 +62,8 @@ struct ExitResult {
 ExitResult FormatOnExit(std::string_view text, double step, int digits, bool forceSign = false);
 
 // Reads a field's text back as the field does: the rounded value divided by factor, or
-// the default value for an empty or unreadable text (inner blanks make it unreadable).
+// the default value for an empty or unreadable text (inner blanks make it unreadable)
+// and for a factor that gives no finite value.
 double ReadValue(std::string_view text, double step, double defaultValue, double factor = 1.0);
 
 }  // namespace orvek

@@ -96,3 +96,40 @@ TEST(OrvekValue, RangeBoundsBelongToTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever a caller passes, the helpers give a finite value or none, and a bounded text.
+TEST(OrvekValue, HelpersAreSafeForExtremeArguments) {
+  EXPECT_EQ(orvek::FormatOnExit("10000000000000", 1e6, 0).text, "10000000000000");
+  EXPECT_EQ(orvek::FormatOnExit("99999999999999999999e99", 0.01, 2).status,
+            orvek::ExitResult::Status::TooLarge);
+  EXPECT_EQ(orvek::FormatOnExit("-21474836.49", 0.01, 2).status, orvek::ExitResult::Status::TooLarge);
+  EXPECT_EQ(orvek::FormatOnExit("-21474836.48", 0.01, 2).text, "-21474836.48");
+  EXPECT_EQ(orvek::FormatOnExit("1e-9999", 0.01, 2).status, orvek::ExitResult::Status::Unreadable);
+  EXPECT_EQ(orvek::FormatOnExit("0.000000000000000000000001", 0.01, 2).text, "0.00");
+
+  const std::string huge = orvek::FormatFixed(1e308, 202);
+  EXPECT_EQ(huge.size(), 309u + 1 + orvek::kMaxDigits);
+  EXPECT_EQ(huge.substr(0, 4), "1000");
+  EXPECT_EQ(orvek::FormatFixed(1.0, 600), "1." + std::string(orvek::kMaxDigits, '0'));
+  EXPECT_EQ(orvek::FormatFixed(-1.5, -3), "-2");
+  EXPECT_EQ(orvek::FormatFixed(INFINITY, 2), "");
+  EXPECT_EQ(orvek::FormatFixed(NAN, 2), "");
+  EXPECT_EQ(orvek::FormatFixed(5e-324, 2), "0.00");
+
+  EXPECT_EQ(orvek::ReadValue("7.8", 0.01, -99, 0.0), -99);  // factor 0
+}
+
+// Every value a two-decimal field can hold is written back as it was typed.
+TEST(OrvekValue, FormatFixedWritesEveryHundredthAsTyped) {
+  for (int i = -3000; i <= 3000; ++i) {
+    const double v = i / 100.0;
+    const std::string text = orvek::FormatFixed(v, 2);
+    const auto back = orvek::StringToFloat(text);
+    ASSERT_TRUE(back.has_value()) << text;
+    EXPECT_EQ(*back, v) << text;
+  }
+}
+
+}  // namespace
