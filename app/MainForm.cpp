@@ -324,6 +324,7 @@ void TMainForm::CreateInformationPage(QWidget* page) {
   int row = 0;
   for (const TEntry& e : calculations) {
     QToolButton* b = NewPictureButton(e.glyph, 30, e.button, page);
+    b->setAccessibleName(QString::fromUtf8(e.text));
     SetTag(b, e.tag);
     connect(b, &QToolButton::clicked, this, [this, b] { BtnBackClick(b); });
     // The texts react to clicks over about the same width, so the column reads as a list.
@@ -352,12 +353,14 @@ void TMainForm::CreateInformationPage(QWidget* page) {
   grid2->setVerticalSpacing(2);
   QToolButton* contact = NewPictureButton(TGlyph::Contact, 30, "SpeedButton4", page);
   SetTag(contact, kPageContact);
+  contact->setAccessibleName(QStringLiteral("Ansprechpartner bei der ") + kCompany);
   connect(contact, &QToolButton::clicked, this, [this, contact] { BtnBackClick(contact); });
   grid2->addWidget(contact, 0, 0);
   grid2->addWidget(NewLabel(QStringLiteral("Ansprechpartner bei der ") + kCompany, page, "LabelContact"), 0, 1);
 
   QToolButton* terms = NewPictureButton(TGlyph::Terms, 30, "SpeedButton5", page);
   SetTag(terms, kPagePrg);
+  terms->setAccessibleName(QStringLiteral("AGBs und Informationen zum Programm"));
   connect(terms, &QToolButton::clicked, this, [this, terms] { BtnBackClick(terms); });
   grid2->addWidget(terms, 1, 0);
   auto* termsText = NewMarkedLabel(QStringLiteral("AGBs und Informationen zum Programm QUON   -RAZERID"),
@@ -368,6 +371,7 @@ void TMainForm::CreateInformationPage(QWidget* page) {
   grid2->addWidget(termsText, 1, 1);
 
   fBtnFilm = NewPictureButton(TGlyph::Film, 30, "BtnFilm", page);
+  fBtnFilm->setAccessibleName(QStringLiteral("Informationsfilm über dieses Programm"));
   connect(fBtnFilm, &QToolButton::clicked, this, &TMainForm::BtnFilmClick);
   grid2->addWidget(fBtnFilm, 2, 0);
   fLabelFilm = NewLabel(QStringLiteral("Informationsfilm über dieses Programm"), page, "LabelFilm");
@@ -522,6 +526,7 @@ void TMainForm::CreateVideoPage(QWidget* page) {
   for (const TVideo& e : videos) {
     QToolButton* b = NewPictureButton(TGlyph::Video, 56, e.name, videoBox);
     b->setToolTip(hint);
+    b->setAccessibleName(QString::fromUtf8(e.heading));
     SetTag(b, e.tag);
     connect(b, &QToolButton::clicked, this, [this, b] { ImageClick(b); });
     auto* h = NewMarkedLabel(QString::fromUtf8(e.heading), QString::fromUtf8(e.prefix), 3 + row, videoBox);
@@ -571,6 +576,7 @@ void TMainForm::CreateVideoPage(QWidget* page) {
       const TDocument& d = documents[r][c];
       if (!d.name) continue;
       QToolButton* b = NewPictureButton(TGlyph::Document, 22, d.name, docsBox);
+      b->setAccessibleName(QString::fromUtf8(d.text));
       SetTag(b, d.tag);
       connect(b, &QToolButton::clicked, this, [this, b] { ImagePDFClick(b); });
       QLabel* text;
@@ -658,8 +664,24 @@ void TMainForm::BtnCloseClick() { close(); }
 
 void TMainForm::BtnResetClick() {
   const int index = fPageControl->currentIndex();
-  if (index >= 0 && index < static_cast<int>(fPageResets.size())) {
-    if (const TPageReset& reset = fPageResets[static_cast<size_t>(index)]) reset();
+  if (index < 0 || index >= static_cast<int>(fPageResets.size())) return;
+  const TPageReset& reset = fPageResets[static_cast<size_t>(index)];
+  if (!reset) return;
+  QWidget* page = Page(index);
+  QWidget* before = QApplication::focusWidget();
+  // The reset may hide the focused field (a result box): that runs no leave handling and
+  // shows no message, and the focus goes to the page's first field, not somewhere else.
+  const TOrvekEdit::TExitSuspension quiet;
+  reset();
+  if (before && page->isAncestorOf(before) && !before->isVisible()) FocusFirstControl(page);
+}
+
+void TMainForm::FocusFirstControl(QWidget* page) {
+  for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+    if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   }
 }
 

@@ -152,6 +152,8 @@ class TMainForm : public QMainWindow {
   void CreatePages();
   // Brings a page to the front without counting as the user's tab click.
   void ShowPage(int index);
+  // Gives the focus to the first control of the page that takes it by Tab.
+  void FocusFirstControl(QWidget* page);
   void SetTabShown(int index, bool shown);
   QString BuildDate() const;
   TMarkedLabel* NewMarkedLabel(const QString& text, const QString& prefix, int markIndex, QWidget* parent);

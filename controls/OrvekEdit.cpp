@@ -158,10 +158,20 @@ void TOrvekEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
 }
 
+int TOrvekEdit::sExitSuspended = 0;
+
+TOrvekEdit::TExitSuspension::TExitSuspension() { ++sExitSuspended; }
+TOrvekEdit::TExitSuspension::~TExitSuspension() { --sExitSuspended; }
+
 void TOrvekEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (IsWindowSwitch(event->reason()) || !FEntered) return;
   FEntered = false;
+  if (sExitSuspended > 0) {
+    // Losing the focus to a reset is no leave: only the look changes back.
+    ApplyLook(FInActColor, FInActFont);
+    return;
+  }
   DoExit();
 }
 
@@ -174,7 +184,7 @@ void TOrvekEdit::DoExit() {
   ApplyLook(FInActColor, FInActFont);
 
   bool ok = true;
-  bool tooLarge = false;
+  bool refused = false;  // unreadable or too many steps: out of range whatever the bounds
   const std::string typed = text().toStdString();
   const bool blank = orvek::DeleteSpace(typed).empty();
   if (FFormatValue && !blank && FEditType != deText) {
@@ -191,19 +201,22 @@ void TOrvekEdit::DoExit() {
       switch (r.status) {
         case orvek::ExitResult::Status::Formatted:
           FToFloat = r.value;
-          setText(QString::fromStdString(r.text));
+          // Passing through a field without typing keeps what the page wrote there (a
+          // result with the user's separator); the value is rounded and checked alike.
+          if (isModified()) setText(QString::fromStdString(r.text));
           break;
         case orvek::ExitResult::Status::Unreadable:
-          // Handled like a failed integer conversion: the text stays as typed and
-          // reads as the default value; no range check on an older stored value.
+          // The text reads as the default value, which counts as out of range: the
+          // user is told which field holds no number, and the page's range handling
+          // empties it. Without a range check the text stays as typed.
           FToFloat = FDefaultValue;
           emit OnError(this);
-          ok = false;
+          refused = true;
           break;
         case orvek::ExitResult::Status::TooLarge:
           // More rounding steps than a 32-bit count holds: far outside every range.
           FToFloat = FDefaultValue;
-          tooLarge = true;
+          refused = true;
           break;
         case orvek::ExitResult::Status::Empty:
           break;
@@ -215,7 +228,7 @@ void TOrvekEdit::DoExit() {
   const bool hasText = !orvek::DeleteSpace(text().toStdString()).empty();
   if (FCheckRange && FEditType != deText && hasText && ok) {
     const double value = FEditType == deInteger ? static_cast<double>(FToInteger) : FToFloat;
-    if (tooLarge || orvek::IsOutOfRange(value, FMinValue, FMaxValue)) emit OnOutOfRange(this);
+    if (refused || orvek::IsOutOfRange(value, FMinValue, FMaxValue)) emit OnOutOfRange(this);
   }
 
   emit OnExit(this);

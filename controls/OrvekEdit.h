@@ -7,7 +7,8 @@
 // Signals a page connects to, in the order they come when the focus leaves a field:
 //   OnOutOfRange(field)  the value lies outside MinValue..MaxValue (range check on)
 //   OnExit(field)        the ordinary leave event; the text is already formatted
-// OnError(field) reports a failed conversion. Entering the field emits OnEnter.
+// OnError(field) reports a failed conversion; an unreadable number also counts as out of
+// range, so the user learns which field holds no number. Entering the field emits OnEnter.
 // Connect leave handling to OnExit, not to QLineEdit::editingFinished, which Qt emits
 // before the field has formatted its value.
 //
@@ -90,6 +91,16 @@ class TOrvekEdit : public QLineEdit {
   // Yellow while focused, the window colour otherwise, Tahoma 15 px in the text colour.
   void StandardLook();
 
+  // While one of these lives, a field that loses the focus runs no leave handling: a
+  // page reset that hides or empties the focused field is not the user leaving it.
+  class TExitSuspension {
+   public:
+    TExitSuspension();
+    ~TExitSuspension();
+    TExitSuspension(const TExitSuspension&) = delete;
+    TExitSuspension& operator=(const TExitSuspension&) = delete;
+  };
+
  signals:
   void OnEnter(TOrvekEdit* sender);
   void OnExit(TOrvekEdit* sender);
@@ -128,6 +139,7 @@ class TOrvekEdit : public QLineEdit {
   QColor FInActColor;
   QString FDATField;
   bool FEntered = false;  // between DoEnter and DoExit
+  static int sExitSuspended;
 };
 
 // The decimal separator of the user's regional settings as one character ("," or ".";

@@ -15,9 +15,11 @@
 #include <QVBoxLayout>
 
 #include <utility>
+#include <vector>
 
 #include "app/MainForm.h"
 #include "app/Messages.h"
+#include "controls/EyeNames.h"
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
 #include "engine/CalculationTORIC.h"
@@ -85,7 +87,21 @@ TFirstFitPage::TFirstFitPage(TMainForm& form) : QObject(&form), form_(form) {
     columns->addWidget(column, 1);
     BuildEye(eyes_[static_cast<size_t>(i)], column, i == 0);
   }
+  SetTabOrder();
   form.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });
+}
+
+void TFirstFitPage::SetTabOrder() {
+  // Enter walks the right eye's inputs and "Berechnen", then the left eye's, and only
+  // then the result boxes, each in reading order, so typing on never lands in a result.
+  std::vector<QWidget*> order;
+  for (const Eye& e : eyes_)
+    order.insert(order.end(), {e.EditFitRfl, e.EditFitRst, e.EditFitAflm, e.EditFitExz, e.EditFitHHdia,
+                               e.EditFitSph, e.EditFitCyl, e.EditFitAxis, e.EditFitHSA, e.BtnCalculate});
+  for (const Eye& e : eyes_)
+    order.insert(order.end(), {e.EditFitR0fl, e.EditFitR0st, e.EditFitDg, e.EditFitDptfl, e.EditFitDptst,
+                               e.EditFitPrs, e.BtnCopy, e.EditFitA});
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
@@ -96,23 +112,25 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   v->setSpacing(2);
 
   // A numeric field with its value rules and the shared out-of-range message.
-  auto result = [&](QWidget* parent, const orvek::FieldSpec& spec) {
+  auto result = [&](QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken = QString()) {
     auto* field = new TOrvekEdit(parent);
     field->setObjectName(p + Q(spec.name));
     field->ConfigureNumeric(spec);
     field->setFixedWidth(64);
+    NameForEye(field, spoken.isEmpty() ? Q(spec.displayName) : spoken, right);
     form_.ConnectOutOfRange(field);
     return field;
   };
   // An input field: leaving it recomputes the page.
-  auto input = [&](QWidget* parent, const orvek::FieldSpec& spec) {
-    TOrvekEdit* field = result(parent, spec);
+  auto input = [&](QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken = QString()) {
+    TOrvekEdit* field = result(parent, spec, spoken);
     connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitFIT(s); });
     return field;
   };
-  auto display = [&](QWidget* parent, const QString& name) {
+  auto display = [&](QWidget* parent, const QString& name, const QString& spoken) {
     TOrvekEdit* field = NewDisplay(parent, p + name);
     field->setFixedWidth(64);
+    NameForEye(field, spoken, right);
     return field;
   };
 
@@ -130,12 +148,13 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   eye.EditFitAflm = input(hh, firstfit::kFitAflm);
   eye.EditFitExz = input(hh, firstfit::kFitExz);
   eye.EditFitHHdia = input(hh, firstfit::kFitHHdia);
-  eye.EditFitHHAstig = display(hh, "EditFitHHAstig");
+  eye.EditFitHHAstig = display(hh, "EditFitHHAstig", "Hornhautastigmatismus");
   connect(eye.EditFitHHAstig, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitFIT(s); });
   eye.BtnInfo = new QPushButton("?", hh);
   eye.BtnInfo->setObjectName(right ? "BtnInfoR" : "BtnInfoL");
   eye.BtnInfo->setFixedSize(24, 24);
   eye.BtnInfo->setToolTip("Hinweis zur Exzentrizität");
+  NameForEye(eye.BtnInfo, "Hinweis zur Exzentrizität", right);
   // Enter and Tab go from field to field; a click still takes the focus (and so leaves the field).
   eye.BtnInfo->setFocusPolicy(Qt::ClickFocus);
   connect(eye.BtnInfo, &QPushButton::clicked, this, [this, b = eye.BtnInfo] { BtnInfoClick(b); });
@@ -161,6 +180,7 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   hhRow->addStretch(1);
   eye.ImageRadFit = new TImageRadius(hh);
   eye.ImageRadFit->setObjectName(p + "ImageRadFit");
+  NameForEye(eye.ImageRadFit, "Radiendiagramm", right);
   eye.ImageRadFit->setFixedSize(153, 161);
   hhRow->addWidget(eye.ImageRadFit, 0, Qt::AlignTop);
   v->addWidget(hh);
@@ -174,17 +194,18 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   r->setContentsMargins(8, 2, 8, 4);
   r->setHorizontalSpacing(6);
   r->setVerticalSpacing(1);
-  eye.EditFitSph = input(ref, firstfit::kFitSph);
-  eye.EditFitCyl = input(ref, firstfit::kFitCyl);
-  eye.EditFitAxis = input(ref, firstfit::kFitAxis);
-  eye.EditFitHSA = input(ref, firstfit::kFitHSA);
-  eye.EditFitSph0 = display(ref, "EditFitSph0");
-  eye.EditFitCyl0 = display(ref, "EditFitCyl0");
-  eye.EditFitA0 = display(ref, "EditFitA0");
-  eye.EditFitHSA0 = display(ref, "EditFitHSA0");
+  eye.EditFitSph = input(ref, firstfit::kFitSph, "Sphäre");
+  eye.EditFitCyl = input(ref, firstfit::kFitCyl, "Zylinder");
+  eye.EditFitAxis = input(ref, firstfit::kFitAxis, "Achse der Brillenrefraktion");
+  eye.EditFitHSA = input(ref, firstfit::kFitHSA, "Hornhautscheitelabstand");
+  eye.EditFitSph0 = display(ref, "EditFitSph0", "Sphäre bei HSA 0");
+  eye.EditFitCyl0 = display(ref, "EditFitCyl0", "Zylinder bei HSA 0");
+  eye.EditFitA0 = display(ref, "EditFitA0", "Achse bei HSA 0");
+  eye.EditFitHSA0 = display(ref, "EditFitHSA0", "HSA der umgerechneten Refraktion");
   eye.EditFitHSA0->setText("0");
   eye.BtnCalculate = new QPushButton("Berechnen", ref);
   eye.BtnCalculate->setObjectName(p + "BtnCalculate");
+  NameForEye(eye.BtnCalculate, "Berechnen", right);
   connect(eye.BtnCalculate, &QPushButton::clicked, this,
           [this, b = eye.BtnCalculate] { BtnCalculateClick(b); });
   r->addWidget(NewLabel("Sph.", ref), 0, 0);
@@ -217,14 +238,16 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   f->setHorizontalSpacing(6);
   f->setVerticalSpacing(1);
   eye.EditFitLensType = NewDisplay(box, p + "EditFitLensType");
+  NameForEye(eye.EditFitLensType, "Vorschlag CL-Typ", right);
   eye.ComboBoxFitMat = NewDisplay(box, p + "ComboBoxFitMat");
-  eye.EditFitR0fl = result(box, firstfit::kFitR0fl);
-  eye.EditFitR0st = result(box, firstfit::kFitR0st);
-  eye.EditFitDptfl = result(box, firstfit::kFitDptfl);
-  eye.EditFitDptst = result(box, firstfit::kFitDptst);
-  eye.EditFitA = result(box, firstfit::kFitA);
-  eye.EditFitPrs = result(box, firstfit::kFitPrs);
-  eye.EditFitDg = result(box, firstfit::kFitDg);
+  NameForEye(eye.ComboBoxFitMat, "Vorschlag Material", right);
+  eye.EditFitR0fl = result(box, firstfit::kFitR0fl, "Vorschlag R0 flach");
+  eye.EditFitR0st = result(box, firstfit::kFitR0st, "Vorschlag R0 steil");
+  eye.EditFitDptfl = result(box, firstfit::kFitDptfl, "Vorschlag Stärke flach");
+  eye.EditFitDptst = result(box, firstfit::kFitDptst, "Vorschlag Stärke steil");
+  eye.EditFitA = result(box, firstfit::kFitA, "Vorschlag Achse");
+  eye.EditFitPrs = result(box, firstfit::kFitPrs, "Vorschlag Prisma");
+  eye.EditFitDg = result(box, firstfit::kFitDg, "Vorschlag Durchmesser");
   for (TOrvekEdit* e : {eye.EditFitPrs, eye.EditFitDg})
     connect(e, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditFitPrsExit(s); });
   eye.LabelR0fl1 = NewSubLabel("Flach", box, p + "LabelR0fl1");
@@ -238,6 +261,8 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   auto* copy = new QPushButton("Kopieren", box);
   copy->setObjectName(p + "BtnfitToClipboard");
   copy->setToolTip("Für Email in Zwischenablage kopieren ...");
+  NameForEye(copy, "Vorschlag kopieren", right);
+  eye.BtnCopy = copy;
   connect(copy, &QPushButton::clicked, this, [this, copy] { RABtnfitToClipboardClick(copy); });
 
   // Columns: label, sub-label, field | label, sub-label, field | label, field
@@ -317,7 +342,9 @@ void TFirstFitPage::EditExitFIT(QObject* sender) {
 void TFirstFitPage::ShowCornea(Eye& eye) {
   const firstfit::EyeInput in = ReadInput(eye);
   if (!firstfit::IsSet(in.rfl) || !firstfit::IsSet(in.rst) || !firstfit::IsSet(in.aflm)) {
+    // Nothing derived from incomplete radii stays on screen.
     eye.ImageRadFit->hide();
+    eye.EditFitHHAstig->clear();
     return;
   }
   double rfl = in.rfl;
@@ -334,13 +361,17 @@ void TFirstFitPage::ShowCornea(Eye& eye) {
   img->SetRst(rst);
   img->SetTitle(QString());
   img->Draw();
-  if (const auto astig = firstfit::CornealAstigmatism(rfl, rst))
-    eye.EditFitHHAstig->setText(LocaleFixed(*astig, 2));
+  const auto astig = firstfit::CornealAstigmatism(rfl, rst);
+  eye.EditFitHHAstig->setText(astig ? LocaleFixed(*astig, 2) : QString());
   img->show();
 }
 
 void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
   const firstfit::EyeInput in = ReadInput(eye);
+  // The converted refraction shows only while it belongs to the typed one.
+  eye.EditFitSph0->clear();
+  eye.EditFitCyl0->clear();
+  eye.EditFitA0->clear();
   if (!firstfit::RefractionComplete(in)) return;
   TRefraction refraction;
   refraction.Sph = in.sph;
@@ -435,6 +466,7 @@ void TFirstFitPage::BitResetFitClick() {
     eye.EditFitHSA->clear();
     eye.EditFitSph0->clear();
     eye.EditFitCyl0->clear();
+    eye.EditFitA0->clear();  // kept by the original reset; a stale axis misleads
     eye.EditFitHHAstig->clear();
   }
   form_.StartRA = form_.StartLA = true;

@@ -58,6 +58,7 @@ class TFirstFitPage : public QObject {
     QPushButton* BtnInfo = nullptr;
     QPushButton* BtnCalculate = nullptr;
     QGroupBox* GroupBoxFit = nullptr;
+    QPushButton* BtnCopy = nullptr;  // BtnfitToClipboard
     TOrvekEdit* EditFitLensType = nullptr;
     TOrvekEdit* ComboBoxFitMat = nullptr;
     TOrvekEdit* EditFitR0fl = nullptr;
@@ -79,6 +80,7 @@ class TFirstFitPage : public QObject {
   };
 
   void BuildEye(Eye& eye, QWidget* column, bool right);
+  void SetTabOrder();
   // The eye of a leave event: the right eye when the sender's name contains "RA".
   Eye& EyeOf(QObject* sender);
   // The eye whose controls carry this prefix ("RA" or "LA").

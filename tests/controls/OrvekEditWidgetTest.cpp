@@ -44,10 +44,11 @@ class OrvekEditTest : public ::testing::Test {
     field->ConfigureNumeric(orvek::FieldSpec{"EditTest", digits, step, minValue, maxValue, -99.0, "Test", ""});
   }
 
-  // Focus into the field, give it a text, and move the focus on as Tab does.
+  // Focus into the field, give it a text as if typed, and move the focus on as Tab does.
   void Leave(const QString& text) {
     field->setFocus(Qt::TabFocusReason);
     field->setText(text);
+    field->setModified(true);
     events.clear();
     other->setFocus(Qt::TabFocusReason);
   }
@@ -123,16 +124,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{" 7 , 8 ", 0.01, 2, "7.80", 7.8}, LeaveCase{"11,55", 0.1, 1, "11.6", 11.6},
                       LeaveCase{"-0,001", 0.01, 2, "0.00", 0.0}, LeaveCase{"7.875", 0.05, 2, "7.90", 7.9}));
 
-TEST_F(OrvekEditTest, UnreadableTextStaysAsTypedAndReadsAsDefault) {
-  Configure(0.01, 2, 5, 20);
-  for (const char* t : {"1.2.3", "+-", "7-", "1,5,3", "-"}) {
-    // A good value first, so an older stored value could be range-checked by mistake.
-    Leave(QStringLiteral("30"));
-    Leave(QString::fromLatin1(t));
-    EXPECT_EQ(field->text().toStdString(), t);
-    EXPECT_EQ(field->ToFloat(), -99.0) << t;
-    EXPECT_EQ(field->StoredFloat(), -99.0) << t;
-    EXPECT_EQ(events, (std::vector<std::string>{"error", std::string("exit:") + t})) << t;
+TEST_F(OrvekEditTest, UnreadableTextReadsAsDefaultAndIsReportedAsOutOfRange) {
+  // The user must learn which field holds no number, whatever the range; the page's
+  // range handling then empties it.
+  for (const double minValue : {5.0, -100.0}) {
+    Configure(0.01, 2, minValue, 20);
+    for (const char* t : {"1.2.3", "+-", "7-", "1,5,3", "-"}) {
+      Leave(QStringLiteral("10"));
+      Leave(QString::fromLatin1(t));
+      EXPECT_EQ(field->text().toStdString(), t);
+      EXPECT_EQ(field->ToFloat(), -99.0) << t;
+      EXPECT_EQ(field->StoredFloat(), -99.0) << t;
+      EXPECT_EQ(events, (std::vector<std::string>{"error", std::string("range:") + t, std::string("exit:") + t}))
+          << t;
+    }
+  }
+}
+
+TEST_F(OrvekEditTest, PassingThroughKeepsTheTextButStillChecksTheValue) {
+  Configure(0.05, 2, 5, 20);
+  for (const auto& [written, range] : {std::pair{"7,85", false}, std::pair{"25,00", true}}) {
+    field->setText(QString::fromLatin1(written));  // as a page writes a result
+    field->setFocus(Qt::TabFocusReason);
+    events.clear();
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field->text().toStdString(), written);
+    EXPECT_EQ(!events.empty() && events[0].rfind("range:", 0) == 0, range) << written;
   }
 }
 
@@ -311,6 +328,7 @@ TEST_F(OrvekEditTest, AnotherWindowTakingTheFocusIsNoLeave) {
   Configure(0.01, 2, 5, 20);
   field->setFocus(Qt::TabFocusReason);
   field->setText(QStringLiteral("30"));
+  field->setModified(true);  // as typed
   events.clear();
 
   QWidget popup;

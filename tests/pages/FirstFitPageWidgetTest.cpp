@@ -2,8 +2,11 @@
 // them with Enter, answering the program's questions from a script.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
+#include <QSet>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
@@ -14,6 +17,9 @@
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
 #include "tests/ScriptedMessages.h"
+#include "tests/TestLocale.h"
+
+#include <clocale>
 
 namespace {
 
@@ -199,7 +205,9 @@ TEST_F(FirstFitPage, EmptiedFieldHidesTheResultBox) {
   ASSERT_TRUE(Shown("RAGroupBoxFit"));
   Type("RAEditFitHSA", "");
   EXPECT_FALSE(Shown("RAGroupBoxFit"));
-  EXPECT_EQ(Text("RAEditFitSph0"), "-2,90");  // keeps its last values
+  // The converted refraction no longer belongs to the typed one: it is not shown.
+  EXPECT_EQ(Text("RAEditFitSph0"), "");
+  EXPECT_EQ(Text("RAEditFitA0"), "");
 
   Type("RAEditFitHSA", "12");
   ASSERT_TRUE(Shown("RAGroupBoxFit"));
@@ -252,6 +260,136 @@ TEST_F(FirstFitPage, InfoButtonShowsTheHint) {
   ASSERT_EQ(messages.log.size(), 1u);
   EXPECT_EQ(messages.log[0].kind, Kind::Information);
   EXPECT_EQ(messages.log[0].text, "Wenn kein Wert vorliegt, sollten Sie hier 0,46 eintragen!");
+}
+
+// The practitioner's way: the cursor starts in the flat radius, every value is typed and
+// left with Enter alone, and Enter leads from field to field.
+struct LocaleCase {
+  const char* locale;
+  QStringList typed;
+  QString order;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
+
+class FirstFitKeyboard : public FirstFitPage, public ::testing::WithParamInterface<LocaleCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::setlocale(LC_ALL, GetParam().locale), nullptr) << GetParam().locale;
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale).section('.', 0, 0)));
+    FirstFitPage::SetUp();
+  }
+  void TearDown() override {
+    std::setlocale(LC_ALL, kTestLocale);
+    QLocale::setDefault(QLocale(QString::fromLatin1(kTestLocale).section('.', 0, 0)));
+  }
+};
+
+TEST_P(FirstFitKeyboard, TypedWithEnterAndCopied) {
+  const LocaleCase& c = GetParam();
+  Field("RAEditFitRfl")->setFocus();
+  QApplication::processEvents();
+  for (const QString& value : c.typed) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<TOrvekEdit*>(w), nullptr) << value.toStdString();
+    QTest::keyClicks(w, value);
+    QTest::keyClick(w, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(messages.log.empty());
+  ASSERT_TRUE(Shown("RAGroupBoxFit"));
+  // Enter after the vertex distance reaches the right eye's "Berechnen"; the next Enter
+  // goes on to the left eye, not into the right eye's proposal.
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RABtnCalculate");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "LAEditFitRfl");
+
+  form->FindControl<QPushButton>("RABtnfitToClipboard")->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FirstFitKeyboard,
+    ::testing::Values(
+        LocaleCase{"de_DE.UTF-8",
+                   {"7,80", "7,60", "0", "0,45", "11,5", "-3,00", "-1,00", "180", "12"},
+                   "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe"},
+        LocaleCase{"C.UTF-8",
+                   {"7.80", "7.60", "0", "0.45", "11.5", "-3.00", "-1.00", "180", "12"},
+                   "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe"}));
+
+TEST_F(FirstFitPage, ResultBoxesFollowBothEyesInEnterOrder) {
+  // Reading order inside a box: R0 flat, R0 steep, dg, then the powers and the prism.
+  const char* order[] = {"RAEditFitHSA", "RABtnCalculate", "LAEditFitRfl"};
+  for (size_t i = 0; i + 1 < std::size(order); ++i)
+    EXPECT_EQ(form->FindControl<QWidget>(order[i])->nextInFocusChain()->objectName(), order[i + 1]);
+  EXPECT_EQ(Field("LAEditFitHSA")->nextInFocusChain()->objectName(), "LABtnCalculate");
+  EXPECT_EQ(form->FindControl<QWidget>("LABtnCalculate")->nextInFocusChain()->objectName(), "RAEditFitR0fl");
+  EXPECT_EQ(Field("RAEditFitR0st")->nextInFocusChain()->objectName(), "RAEditFitDg");
+  EXPECT_EQ(Field("RAEditFitDptst")->nextInFocusChain()->objectName(), "RAEditFitPrs");
+}
+
+TEST_F(FirstFitPage, UnreadableTextIsReportedAndEmptied) {
+  for (const char* typed : {"7,8,0", "-", "1.2.3"}) {
+    messages.Clear();
+    EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+    ASSERT_TRUE(Shown("RAGroupBoxFit"));
+    Type("RAEditFitRfl", typed);
+    ASSERT_EQ(messages.Texts(Kind::Error).size(), 1u) << typed;
+    EXPECT_TRUE(messages.Texts(Kind::Error)[0].startsWith("Der angegebene Wert für [Radius flach]")) << typed;
+    EXPECT_EQ(Text("RAEditFitRfl"), "") << typed;
+    EXPECT_FALSE(Shown("RAGroupBoxFit")) << typed;
+    EXPECT_FALSE(Shown("RAImageRadFit")) << typed;
+  }
+}
+
+TEST_F(FirstFitPage, NoDerivedValueOutlivesItsInputs) {
+  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  ASSERT_EQ(Text("RAEditFitHHAstig"), "-1,27");
+  Type("RAEditFitRst", "25");  // refused as out of range
+  EXPECT_EQ(Text("RAEditFitHHAstig"), "");
+  ASSERT_EQ(Text("RAEditFitA0"), "180");
+  form->BtnResetClick();
+  for (const char* name : {"RAEditFitSph0", "RAEditFitCyl0", "RAEditFitA0", "RAEditFitHHAstig"})
+    EXPECT_EQ(Text(name), "") << name;
+}
+
+TEST_F(FirstFitPage, ResetFromAResultFieldRunsNoLeaveHandling) {
+  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  TOrvekEdit* dg = Field("RAEditFitDg");
+  dg->setFocus();
+  QApplication::processEvents();
+  dg->selectAll();
+  QTest::keyClicks(dg, "12");  // out of range, not yet left
+  messages.Clear();
+  form->BtnResetClick();
+  QApplication::processEvents();
+  EXPECT_TRUE(messages.log.empty());
+  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RAEditFitRfl");
+}
+
+TEST_F(FirstFitPage, EveryControlSaysWhatItIsAndForWhichEye) {
+  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  QSet<QString> seen;
+  QWidget* page = form->Page(kPageFirstFit);
+  QList<QWidget*> controls;
+  for (auto* w : page->findChildren<TOrvekEdit*>()) controls << w;
+  for (auto* w : page->findChildren<QAbstractButton*>()) controls << w;
+  ASSERT_GT(controls.size(), 40);
+  for (QWidget* w : controls) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    const QString name = a->text(QAccessible::Name);
+    const bool right = w->objectName().startsWith("RA") || w->objectName().endsWith("R");
+    EXPECT_TRUE(name.endsWith(right ? ", rechtes Auge" : ", linkes Auge"))
+        << w->objectName().toStdString() << ": " << name.toStdString();
+    EXPECT_FALSE(seen.contains(name)) << name.toStdString();
+    seen.insert(name);
+  }
+  EXPECT_TRUE(seen.contains("Radius flach, rechtes Auge"));
+  EXPECT_TRUE(seen.contains("Vorschlag R0 flach, linkes Auge"));
 }
 
 }  // namespace
