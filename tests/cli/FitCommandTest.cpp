@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cli/CliSupport.h"
 #include "tests/cli/CliRun.h"
 
 namespace {
@@ -28,6 +29,18 @@ TEST(FitCommand, PlainOutputIsTheOrderTextWithTheLocaleSeparator) {
   const CliRun r = Calc(FitArgs({"--eye", "LA"}), ',');
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "LA:\nQUON \nMat=ZYQ\nR0=7,85\nF´=-2,50\nDg=9,6\nOhne Rückgabe\n");
+}
+
+TEST(FitCommand, SeparatorComesFromTheNamedLocaleNotTheProcess) {
+  // The process runs in German; a point-locale user still gets points, and JSON always.
+  struct {
+    const char* locale;
+    char separator;
+  } const cases[] = {{"de_DE.UTF-8", ','}, {"C.UTF-8", '.'}, {"de_CH.UTF-8", '.'},
+                     {"fr_FR.UTF-8", ','}, {"en_GB.UTF-8", '.'}, {"", '.'}};
+  for (const auto& c : cases) EXPECT_EQ(cli::DecimalSeparatorOf(c.locale), c.separator) << c.locale;
+  const CliRun r = Calc(FitArgs({"--eye", "RA"}), '.');
+  EXPECT_NE(r.out.find("R0=7.85\nF´=-2.50\nDg=9.6\n"), std::string::npos) << r.out;
 }
 
 TEST(FitCommand, ValuesAreRoundedAndSwappedAsOnThePage) {
