@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "pages/FirstFitPage.h"
+#include "pages/PageSupport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLocale>
@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/Labels.h"
-#include "app/Messages.h"
+#include "controls/Messages.h"
 #include "app/PageControl.h"
 #include "app/Version.h"
 #include "controls/OrvekEdit.h"
@@ -141,12 +141,6 @@ QPixmap Logo() {
   return pm;
 }
 
-QLabel* NewLabel(const QString& text, QWidget* parent, const char* name = nullptr) {
-  auto* label = new QLabel(text, parent);
-  if (name) label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
 QFont HeadingFont(int pixelSize) {
   QFont f(QStringLiteral("Tahoma"));
   f.setPixelSize(pixelSize);
@@ -202,13 +196,10 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent)
   CreatePages();
   FormCreate();
 
-  // Enter moves on like Tab: every key press of the application is previewed.
-  qApp->installEventFilter(this);
+  new TEnterAsTab(this);
 }
 
-TMainForm::~TMainForm() {
-  if (qApp) qApp->removeEventFilter(this);
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateButtonBar(QWidget* parent) {
   auto* panel = new QWidget(parent);
@@ -602,7 +593,7 @@ void TMainForm::CreateVideoPage(QWidget* page) {
 void TMainForm::CreatePages() {
   // Calculation pages build their controls into Page(index) and register their reset
   // here (see MainForm.h).
-  new TFirstFitPage(*this);
+  fFirstFitPage = new TFirstFitPage(*this, this);
 }
 
 QWidget* TMainForm::Page(int index) const {
@@ -665,25 +656,10 @@ void TMainForm::BtnCloseClick() { close(); }
 void TMainForm::BtnResetClick() {
   const int index = fPageControl->currentIndex();
   if (index < 0 || index >= static_cast<int>(fPageResets.size())) return;
-  const TPageReset& reset = fPageResets[static_cast<size_t>(index)];
-  if (!reset) return;
-  QWidget* page = Page(index);
-  QWidget* before = QApplication::focusWidget();
-  // The reset may hide the focused field (a result box): that runs no leave handling and
-  // shows no message, and the focus goes to the page's first field, not somewhere else.
-  const TOrvekEdit::TExitSuspension quiet;
-  reset();
-  if (before && page->isAncestorOf(before) && !before->isVisible()) FocusFirstControl(page);
+  RunPageReset(Page(index), fPageResets[static_cast<size_t>(index)]);
 }
 
-void TMainForm::FocusFirstControl(QWidget* page) {
-  for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-    if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-      w->setFocus(Qt::OtherFocusReason);
-      return;
-    }
-  }
-}
+int TMainForm::PageInFront() const { return fPageControl->currentIndex(); }
 
 void TMainForm::PageControlChange() {
   const int index = fPageControl->currentIndex();
@@ -695,18 +671,7 @@ void TMainForm::ConnectOutOfRange(TOrvekEdit* field) {
   connect(field, &TOrvekEdit::OnOutOfRange, this, &TMainForm::EditOutOfRange);
 }
 
-void TMainForm::EditOutOfRange(TOrvekEdit* sender) {
-  if (!sender) return;
-  fMessages->Beep();
-  fMessages->Error(QString::fromStdString(pages::OutOfRangeMessage(
-      sender->DATField().toStdString(), sender->MinValue(), sender->MaxValue(), LocaleDecimalSeparator())));
-  sender->clear();
-  if (sender->isVisible()) {
-    // The closed box handed the activation back; make sure the field's window has it.
-    sender->window()->activateWindow();
-    sender->setFocus(Qt::OtherFocusReason);
-  }
-}
+void TMainForm::EditOutOfRange(TOrvekEdit* sender) { ReportOutOfRange(*fMessages, sender); }
 
 void TMainForm::BtnFilmClick() {
   if (fMediaHooks.BtnFilmClick) fMediaHooks.BtnFilmClick();
@@ -764,18 +729,4 @@ void TMainForm::showEvent(QShowEvent* event) {
     fShownOnce = true;
     ShowPage(kPageInformation);
   }
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    // Only the first delivery, to the focused control of this window; the key goes on
-    // to that control afterwards.
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && widget &&
-        widget == QApplication::focusWidget() && widget->window() == this) {
-      focusNextChild();
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
 }

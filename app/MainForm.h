@@ -5,17 +5,10 @@
 // tag of the clicked control, reports values out of range and moves the focus on
 // with Enter.
 //
-// How a calculation page plugs in
-// -------------------------------
-// Every page has its place already: the QWidget of its tab (Page(index), object name
-// "TabSheetFirstFit" and so on). A page's code builds its controls as children of
-// that widget, so FindControl()/findChild() on the window finds them by object name,
-// and registers its reset with SetPageReset(index, ...). "Neu rechnen" then calls the
-// reset of the page in front, and FormCreate() resets the three calculation pages in
-// the order prescription lens, first fit, topography. Pages are created in
-// CreatePages() (MainForm.cpp), which runs before FormCreate(). A range-checked field
-// is connected to the shared out-of-range handling with ConnectOutOfRange(field); its
-// page's leave handling goes to the field's OnExit signal.
+// Calculation pages plug in through TPageHost (pages/PageHost.h), which this window
+// implements: a page builds its controls on Page(index), registers its reset, connects
+// its fields to the shared out-of-range handling and reaches the calculation objects.
+// Pages are created in CreatePages() (MainForm.cpp), which runs before FormCreate().
 //
 // The video and document entries call the handlers set with SetMediaHooks().
 
@@ -28,9 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/CalculationTORIC.h"
-#include "engine/CorneaObject.h"
-#include "engine/KiroCalculate.h"
+#include "pages/PageHost.h"
 
 class QLabel;
 class QPushButton;
@@ -40,21 +31,9 @@ class QTextEdit;
 class QToolButton;
 class TMarkedLabel;
 class TMessages;
+class TEnterAsTab;
+class TFirstFitPage;
 class TOrvekEdit;
-
-// Index of each page in the page control; the navigation uses these numbers.
-enum TPageIndex : int {
-  kPageFirstFit = 0,
-  kPageRefit = 1,
-  kPageTopographie = 2,
-  kPageHSA = 3,
-  kPageQWert = 4,
-  kPageInformation = 5,
-  kPagePrg = 6,
-  kPageContact = 7,
-  kPageVideo = 8,
-  kPageCount = 9,
-};
 
 struct TMainFormOptions {
   // Where messages go; nullptr gives modal message boxes.
@@ -65,27 +44,12 @@ struct TMainFormOptions {
   QString programFile;  // empty: the running program's file
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TPageHost {
   Q_OBJECT
 
  public:
   explicit TMainForm(const TMainFormOptions& options = {}, QWidget* parent = nullptr);
   ~TMainForm() override;
-
-  // Calculation objects: cornea models and first-fit engines of the right and the left
-  // eye, the refit engine, and a second refit engine used for vertex-distance conversion.
-  TCornea CorneaRA;
-  TCornea CorneaLA;
-  TKiroCalculate RACalc;
-  TKiroCalculate LACalc;
-  TCalculationToric CalcuToric;
-  TCalculationToric Calculate1;
-
-  // First-fit page state per eye: no proposal since the last reset; prism wanted.
-  bool StartRA = true;
-  bool StartLA = true;
-  bool RAPrs = false;
-  bool LAPrs = false;
 
   std::int32_t View() const { return fView; }
   void SetView(std::int32_t value);
@@ -94,13 +58,18 @@ class TMainForm : public QMainWindow {
   QString Version() const { return GetVersion(); }
   QString GetVersion() const;
 
-  TMessages& Messages() { return *fMessages; }
+  // The page host.
+  TMessages& Messages() override { return *fMessages; }
+  TCalculationObjects& Objects() override { return fObjects; }
+  QWidget* Page(int index) const override;
+  void SetPageReset(int index, TPageReset reset) override;
+  void ConnectOutOfRange(TOrvekEdit* field) override;
+  void BringToFront(int index) override { ShowPage(index); }
+  int PageInFront() const override;
+  QTextEdit* ClipBoardBox() override { return fEditClipBoard; }
 
-  // A page's place and its reset (see the top of this file).
-  QWidget* Page(int index) const;
   QTabWidget* PageControl() const { return fPageControl; }
-  using TPageReset = std::function<void()>;
-  void SetPageReset(int index, TPageReset reset);
+  TFirstFitPage* FirstFitPage() const { return fFirstFitPage; }
 
   // Handlers of the information material (film button, video and document entries).
   struct TMediaHooks {
@@ -115,9 +84,6 @@ class TMainForm : public QMainWindow {
   T* FindControl(const QString& name) const {
     return findChild<T*>(name);
   }
-
-  // Lets a field's out-of-range signal raise the shared message.
-  void ConnectOutOfRange(TOrvekEdit* field);
 
   // The tag of a control: the page its click opens; -1 when it has none.
   static int Tag(const QObject* control);
@@ -140,7 +106,6 @@ class TMainForm : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateButtonBar(QWidget* parent);
@@ -152,8 +117,6 @@ class TMainForm : public QMainWindow {
   void CreatePages();
   // Brings a page to the front without counting as the user's tab click.
   void ShowPage(int index);
-  // Gives the focus to the first control of the page that takes it by Tab.
-  void FocusFirstControl(QWidget* page);
   void SetTabShown(int index, bool shown);
   QString BuildDate() const;
   TMarkedLabel* NewMarkedLabel(const QString& text, const QString& prefix, int markIndex, QWidget* parent);
@@ -161,12 +124,14 @@ class TMainForm : public QMainWindow {
   std::int32_t fView = 0;
   bool fFilmActive = false;
 
+  TCalculationObjects fObjects;
   TMessages* fMessages = nullptr;
   std::unique_ptr<TMessages> fOwnMessages;
   QString fVersionRecord;
   QString fProgramFile;
   std::array<TPageReset, 3> fPageResets;
   TMediaHooks fMediaHooks;
+  TFirstFitPage* fFirstFitPage = nullptr;
   bool fChangingPage = false;
   bool fShownOnce = false;
 

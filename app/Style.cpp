@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFile>
 
-#include "app/Messages.h"
+#include "controls/Messages.h"
 
 bool ApplyStyle(QApplication& app, const QString& name, TMessages& messages, const QString& styleDir) {
   QFile file(styleDir + QLatin1Char('/') + name + QStringLiteral(".qss"));

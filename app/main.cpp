@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/MainForm.h"
-#include "app/Messages.h"
+#include "controls/Messages.h"
 #include "app/Style.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,5 @@
 #include "engine/CalculationTORIC.h"
 
-#include "controls/OrvekValue.h"
 
 #include <cmath>
 #include <cstdio>
@@ -145,21 +144,6 @@ std::optional<double> toric::RoundDpt(double value) {
   } catch (const ArithmeticFault&) {
     return std::nullopt;
   }
-}
-
-std::string BtxQuestionText(const TBtxQuestion& question, char separator) {
-  // Independent of the C library's locale, rounded like every number the program shows.
-  auto fixed = [separator](double value, int digits) {
-    return orvek::FormatFixed(std::isfinite(value) ? value : 0.0, digits, separator);
-  };
-  return "Die Berechnung der Endlinse ergibt eine BTX - Linse!\n"
-         "Die Achse des Vordertorus liegt in " +
-         fixed(question.Axis, 1) +
-         "° Tabo\n"
-         "Der errechnete Restastigmatismus beträgt " +
-         fixed(question.Residual, 2) +
-         "dpt\n"
-         "BTX als endgültige Linse berechnen?";
 }
 
 TCalculationToric::TCalculationToric() = default;

@@ -87,10 +87,6 @@ struct TBtxQuestion {
 // Answers the BTX question: true (Yes) keeps the computed axis, false (No) aligns it.
 using TBtxAnswer = std::function<bool(const TBtxQuestion&)>;
 
-// The four lines of the BTX question, numbers with the given decimal separator, joined
-// by line breaks.
-std::string BtxQuestionText(const TBtxQuestion& question, char separator);
-
 // The two roundings of Calculate. Empty when the value (or the step) admits no rounding
 // (not finite, zero step, overflow).
 namespace toric {

@@ -17,52 +17,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "app/Messages.h"
+#include "controls/Messages.h"
 #include "controls/EyeNames.h"
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
 #include "engine/CalculationTORIC.h"
+#include "pages/PageSupport.h"
 
-namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QLabel* NewLabel(const QString& text, QWidget* parent, const QString& name = QString()) {
-  auto* label = new QLabel(text, parent);
-  if (!name.isEmpty()) label->setObjectName(name);
-  return label;
-}
-
-// A small second line under a label, such as "Flach" under "Radius".
-QLabel* NewSubLabel(const QString& text, QWidget* parent, const QString& name = QString()) {
-  QLabel* label = NewLabel(text, parent, name);
-  QFont f = label->font();
-  f.setPointSizeF(f.pointSizeF() * 0.85);
-  label->setFont(f);
-  return label;
-}
-
-// A field that only shows text (lens type, material, derived values).
-TOrvekEdit* NewDisplay(QWidget* parent, const QString& name) {
-  auto* field = new TOrvekEdit(parent);
-  field->setObjectName(name);
-  field->StandardLook();
-  field->SetDataType(deText);
-  field->setEnabled(false);
-  // Results must stay easy to read although the field takes no input.
-  QPalette pal = field->palette();
-  pal.setColor(QPalette::Disabled, QPalette::Text, QColor(25, 25, 25));
-  pal.setColor(QPalette::Disabled, QPalette::Base, QColor(238, 235, 245));
-  field->setPalette(pal);
-  return field;
-}
-
-}  // namespace
-
-TFirstFitPage::TFirstFitPage(TMainForm& form) : QObject(&form), form_(form) {
-  QWidget* page = form.Page(kPageFirstFit);
+TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
+  QWidget* page = host.Page(kPageFirstFit);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(8, 4, 8, 4);
   layout->setSpacing(2);
@@ -77,18 +41,14 @@ TFirstFitPage::TFirstFitPage(TMainForm& form) : QObject(&form), form_(form) {
   columns->setSpacing(10);
   layout->addLayout(columns, 1);
   eyes_[0].prefix = "RA";
-  eyes_[0].start = &form.StartRA;
-  eyes_[0].prism = &form.RAPrs;
   eyes_[1].prefix = "LA";
-  eyes_[1].start = &form.StartLA;
-  eyes_[1].prism = &form.LAPrs;
   for (int i = 0; i < 2; ++i) {
     auto* column = new QWidget(page);
     columns->addWidget(column, 1);
     BuildEye(eyes_[static_cast<size_t>(i)], column, i == 0);
   }
   SetTabOrder();
-  form.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });
+  host.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });
 }
 
 void TFirstFitPage::SetTabOrder() {
@@ -118,7 +78,7 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
     field->ConfigureNumeric(spec);
     field->setFixedWidth(64);
     NameForEye(field, spoken.isEmpty() ? Q(spec.displayName) : spoken, right);
-    form_.ConnectOutOfRange(field);
+    host_.ConnectOutOfRange(field);
     return field;
   };
   // An input field: leaving it recomputes the page.
@@ -380,32 +340,29 @@ void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
   refraction.HSA = in.hsa;
   refraction.Stab = 0;
   try {
-    form_.Calculate1.Transform2MinusCylinder(refraction);
-    const TRefraction zero = form_.Calculate1.CalculateHSA0(refraction);
+    host_.Objects().Calculate1.Transform2MinusCylinder(refraction);
+    const TRefraction zero = host_.Objects().Calculate1.CalculateHSA0(refraction);
     eye.EditFitSph0->setText(LocaleFixed(zero.Sph, 2));
     eye.EditFitCyl0->setText(LocaleFixed(zero.Cyl, 2));
     eye.EditFitA0->setText(LocaleFixed(zero.Axis, 0));
   } catch (const EHsaConversionError&) {
-    form_.Messages().Error("Die Refraktion kann nicht auf HSA 0 umgerechnet werden.");
+    host_.Messages().Error("Die Refraktion kann nicht auf HSA 0 umgerechnet werden.");
   }
 }
 
 TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
   const char sep = LocaleDecimalSeparator();
-  TKiroCalculate& engine = eye.prefix == "RA" ? form_.RACalc : form_.LACalc;
-  firstfit::EyeState state{*eye.start, *eye.prism};
+  TKiroCalculate& engine = eye.prefix == "RA" ? host_.Objects().RACalc : host_.Objects().LACalc;
   const auto outcome = firstfit::ProposeEye(
-      engine, ReadInput(eye), state,
-      [&](double residual) { return form_.Messages().Confirm(Q(firstfit::PrismQuestion(residual, sep))); },
+      engine, ReadInput(eye), eye.state,
+      [&](double residual) { return host_.Messages().Confirm(Q(firstfit::PrismQuestion(residual, sep))); },
       sep);
-  *eye.start = state.start;
-  *eye.prism = state.prism;
   switch (outcome.status) {
     case firstfit::ProposalStatus::Unsuitable:
-      form_.Messages().Information(Q(firstfit::kMsgUnsuitable));
+      host_.Messages().Information(Q(firstfit::kMsgUnsuitable));
       return EyeOutcome::Stop;
     case firstfit::ProposalStatus::Failed:
-      form_.Messages().Error(QString::fromUtf8(firstfit::kMsgProposeFailed));
+      host_.Messages().Error(QString::fromUtf8(firstfit::kMsgProposeFailed));
       return EyeOutcome::Failed;
     case firstfit::ProposalStatus::Proposed:
       break;
@@ -443,7 +400,7 @@ void TFirstFitPage::BtnCalculateClick(QObject*) {
 }
 
 void TFirstFitPage::BtnInfoClick(QObject*) {
-  form_.Messages().Information(QString::fromUtf8(firstfit::kMsgEccentricityHint));
+  host_.Messages().Information(QString::fromUtf8(firstfit::kMsgEccentricityHint));
 }
 
 void TFirstFitPage::BitResetFitClick() {
@@ -469,8 +426,7 @@ void TFirstFitPage::BitResetFitClick() {
     eye.EditFitA0->clear();  // kept by the original reset; a stale axis misleads
     eye.EditFitHHAstig->clear();
   }
-  form_.StartRA = form_.StartLA = true;
-  form_.RAPrs = form_.LAPrs = false;
+  for (Eye& eye : eyes_) eye.state = firstfit::EyeState{};
 }
 
 void TFirstFitPage::EditFitPrsExit(QObject* sender) {
@@ -502,15 +458,5 @@ void TFirstFitPage::RABtnfitToClipboardClick(QObject* sender) {
   view.aShown = !eye.EditFitA->isHidden();
   const auto lines = firstfit::OrderLines(prefix.toStdString(), view);
 
-  auto* clip = form_.FindControl<QTextEdit>("EditClipBoard");
-  if (!clip) return;
-  clip->clear();
-  for (const auto& line : lines) clip->append(Q(line));
-  clip->selectAll();
-  // Plain text with CR LF between the lines, as order e-mails expect, and the same lines
-  // as rich text.
-  auto* mime = new QMimeData;
-  mime->setText(Q(firstfit::JoinLines(lines)));
-  mime->setHtml(clip->document()->toHtml());
-  QApplication::clipboard()->setMimeData(mime);
+  CopyLinesToClipboard(host_.ClipBoardBox(), lines);
 }

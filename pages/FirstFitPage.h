@@ -11,20 +11,23 @@
 #include <array>
 
 #include "pages/FirstFit.h"
+#include "pages/PageHost.h"
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class TImageRadius;
-class TMainForm;
 class TOrvekEdit;
 
 class TFirstFitPage : public QObject {
   Q_OBJECT
 
  public:
-  // Builds the page's controls on the main window's first-fit tab and registers its reset.
-  explicit TFirstFitPage(TMainForm& form);
+  // Builds the page's controls on the host's first-fit page and registers its reset.
+  TFirstFitPage(TPageHost& host, QObject* parent);
+
+  // Per eye (0 right, 1 left): no proposal since the last reset; prism wanted.
+  firstfit::EyeState& State(int eye) { return eyes_[static_cast<size_t>(eye)].state; }
 
   // Leave handler of every input field of both eyes.
   void EditExitFIT(QObject* sender);
@@ -75,8 +78,7 @@ class TFirstFitPage : public QObject {
     QLabel* LabelDptst1 = nullptr;
     QLabel* LabelA = nullptr;
     QLabel* LabelPrs = nullptr;
-    bool* start = nullptr;  // the main window's StartRA / StartLA
-    bool* prism = nullptr;  // the main window's RAPrs / LAPrs
+    firstfit::EyeState state;  // StartRA/RAPrs, StartLA/LAPrs
   };
 
   void BuildEye(Eye& eye, QWidget* column, bool right);
@@ -93,6 +95,6 @@ class TFirstFitPage : public QObject {
   EyeOutcome ProposeFor(Eye& eye);
   void ShowResult(Eye& eye, const firstfit::ResultView& view);
 
-  TMainForm& form_;
+  TPageHost& host_;
   std::array<Eye, 2> eyes_;
 };

@@ -5,6 +5,22 @@
 
 namespace pages::refit {
 
+std::string BtxQuestionText(const TBtxQuestion& question, char separator) {
+  // Independent of the C library's locale, rounded like every number the program shows.
+  auto fixed = [separator](double value, int digits) {
+    return orvek::FormatFixed(std::isfinite(value) ? value : 0.0, digits, separator);
+  };
+  return "Die Berechnung der Endlinse ergibt eine BTX - Linse!\n"
+         "Die Achse des Vordertorus liegt in " +
+         fixed(question.Axis, 1) +
+         "° Tabo\n"
+         "Der errechnete Restastigmatismus beträgt " +
+         fixed(question.Residual, 2) +
+         "dpt\n"
+         "BTX als endgültige Linse berechnen?";
+}
+
+
 namespace {
 
 using T = TContactLensTypes;

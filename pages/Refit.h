@@ -16,6 +16,10 @@
 
 namespace pages::refit {
 
+// The four lines of the BTX question, numbers with the given decimal separator, joined
+// by line breaks.
+std::string BtxQuestionText(const TBtxQuestion& question, char separator);
+
 // Value of a field that holds nothing (an empty or unreadable field reads as it).
 inline constexpr double kNoValue = -99.0;
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/Messages.h"
+#include "controls/Messages.h"
 
 class ScriptedMessages : public TMessages {
  public:

@@ -153,13 +153,6 @@ TEST(CalculationToric, BtxQuestionShowsAxisAndResidual) {
   ASSERT_TRUE(r.asked);
   EXPECT_NEAR(r.question.Axis, 87.3, 0.05);
   EXPECT_NEAR(r.question.Residual, -0.08, 0.005);
-  EXPECT_EQ(BtxQuestionText(r.question, ','),
-            "Die Berechnung der Endlinse ergibt eine BTX - Linse!\n"
-            "Die Achse des Vordertorus liegt in 87,3° Tabo\n"
-            "Der errechnete Restastigmatismus beträgt -0,08dpt\n"
-            "BTX als endgültige Linse berechnen?");
-  // A residual that rounds to zero is shown without a sign.
-  EXPECT_NE(BtxQuestionText({87.3, -0.001}, '.').find("beträgt 0.00dpt"), std::string::npos);
 }
 
 // A front axis of 179.96 rounds to 180.0, which is neither 0 nor 90.

@@ -13,10 +13,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/MainForm.h"
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
+#include "pages/FirstFitPage.h"
 #include "tests/ScriptedMessages.h"
+#include "tests/pages/TestPageHost.h"
 #include "tests/TestLocale.h"
 
 #include <clocale>
@@ -28,13 +29,13 @@ using Kind = ScriptedMessages::Kind;
 class FirstFitPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    TMainFormOptions options;
-    options.messages = &messages;
-    form = std::make_unique<TMainForm>(options);
+    form = std::make_unique<TTestPageHost>(messages);
+    page = new TFirstFitPage(*form, form.get());
+    form->ResetAtStart(kPageFirstFit);
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->SetView(0);
+    form->BringToFront(kPageFirstFit);
   }
 
   TOrvekEdit* Field(const QString& name) {
@@ -69,7 +70,8 @@ class FirstFitPage : public ::testing::Test {
   }
 
   ScriptedMessages messages;
-  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<TTestPageHost> form;
+  TFirstFitPage* page = nullptr;
 };
 
 TEST_F(FirstFitPage, RightEyeProposalAsTyped) {
@@ -92,8 +94,8 @@ TEST_F(FirstFitPage, RightEyeProposalAsTyped) {
   EXPECT_FALSE(Shown("RAEditFitPrs"));
   EXPECT_FALSE(Shown("RAEditFitA"));
   EXPECT_TRUE(Shown("RAImageRadFit"));
-  EXPECT_FALSE(form->StartRA);
-  EXPECT_TRUE(form->StartLA);
+  EXPECT_FALSE(page->State(0).start);
+  EXPECT_TRUE(page->State(1).start);
 }
 
 TEST_F(FirstFitPage, SwappedRadiiAreExchanged) {
@@ -115,7 +117,7 @@ TEST_F(FirstFitPage, AxisBandsDecideTheHorizontalMeridian) {
   } cases[] = {{"44", true}, {"45", false}, {"134", false}, {"135", true}};
   for (auto c : cases) {
     EnterEye("RA", {"7.80", "7.30", c.axis, "0.45", "11.5"}, {"-2", "-2.5", "180", "12"});
-    EXPECT_EQ(form->RACalc.Cornea().Rh, c.flatHorizontal ? 7.8 : 7.3) << c.axis;
+    EXPECT_EQ(form->objects.RACalc.Cornea().Rh, c.flatHorizontal ? 7.8 : 7.3) << c.axis;
     EXPECT_EQ(Text("RAEditFitLensType") == "QUON MAC", c.flatHorizontal)
         << c.axis << ": " << Text("RAEditFitLensType").toStdString();
   }
@@ -129,10 +131,10 @@ TEST_F(FirstFitPage, SuitabilityBandOnAFreshAndOnAProposedEye) {
     ASSERT_FALSE(messages.Texts(Kind::Information).empty()) << e;
     EXPECT_TRUE(messages.Texts(Kind::Information).back().startsWith(
         "Für die von Ihnen angegebenen HH-Daten ist die Anpassung einer QUON nicht sinnvoll."));
-    EXPECT_TRUE(form->StartRA);
+    EXPECT_TRUE(page->State(0).start);
   }
   for (const char* e : {"0.20", "0.64"}) {
-    form->BtnResetClick();
+    form->Reset();
     messages.Clear();
     EnterEye("RA", {"7.80", "7.60", "0", e, "11.5"}, {"-3", "-1", "180", "12"});
     EXPECT_TRUE(Shown("RAGroupBoxFit")) << e;
@@ -152,11 +154,11 @@ TEST_F(FirstFitPage, UnsuitableRightEyeStopsTheLeftEyeToo) {
   EXPECT_FALSE(Shown("RAGroupBoxFit"));
   // Each further leave of any field shows the message once, and the left eye, though
   // complete and fresh again, is not proposed in that handling.
-  form->StartLA = true;
+  page->State(1).start = true;
   messages.Clear();
   Type("LAEditFitHSA", "13");
   EXPECT_EQ(messages.Texts(Kind::Information).size(), 1u);
-  EXPECT_TRUE(form->StartLA);
+  EXPECT_TRUE(page->State(1).start);
   messages.Clear();
   Type("RAEditFitHSA", "12");
   EXPECT_EQ(messages.Texts(Kind::Information).size(), 1u);
@@ -173,8 +175,8 @@ TEST_F(FirstFitPage, PrismQuestionYesAndNo) {
                {"12.2", true, "QUON (VP-Lenti)", "1,4"},
                {"11.5", false, "QUON ", nullptr}};
   for (auto c : cases) {
-    form->BtnResetClick();
-    form->RACalc.Lens.prs = 0;
+    form->Reset();
+    form->objects.RACalc.Lens.prs = 0;
     messages.Clear();
     messages.answers = {c.yes};
     EnterEye("RA", {"7.80", "7.60", "0", "0.45", c.hhd}, {"-3", "-2.25", "180", "12"});
@@ -186,7 +188,7 @@ TEST_F(FirstFitPage, PrismQuestionYesAndNo) {
     if (c.prism) {
       EXPECT_EQ(Text("RAEditFitPrs"), c.prism);
     }
-    EXPECT_EQ(form->RAPrs, c.yes);
+    EXPECT_EQ(page->State(0).prism, c.yes);
   }
 }
 
@@ -218,7 +220,7 @@ TEST_F(FirstFitPage, EmptiedFieldHidesTheResultBox) {
 
 TEST_F(FirstFitPage, ResetRestoresTheStartState) {
   EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
-  form->BtnResetClick();
+  form->Reset();
   EXPECT_FALSE(Shown("RAGroupBoxFit"));
   EXPECT_FALSE(Shown("RAImageRadFit"));
   EXPECT_EQ(Text("RAEditFitRfl"), "");
@@ -228,8 +230,8 @@ TEST_F(FirstFitPage, ResetRestoresTheStartState) {
   EXPECT_EQ(Text("RAEditFitAxis"), "0");
   EXPECT_EQ(Text("RAEditFitHSA"), "");
   EXPECT_EQ(Text("RAEditFitSph0"), "");
-  EXPECT_TRUE(form->StartRA);
-  EXPECT_FALSE(form->RAPrs);
+  EXPECT_TRUE(page->State(0).start);
+  EXPECT_FALSE(page->State(0).prism);
   EXPECT_EQ(form->FindControl<TImageRadius>("RAImageRadFit")->LangIndex(), 2);
 }
 
@@ -349,7 +351,7 @@ TEST_F(FirstFitPage, NoDerivedValueOutlivesItsInputs) {
   Type("RAEditFitRst", "25");  // refused as out of range
   EXPECT_EQ(Text("RAEditFitHHAstig"), "");
   ASSERT_EQ(Text("RAEditFitA0"), "180");
-  form->BtnResetClick();
+  form->Reset();
   for (const char* name : {"RAEditFitSph0", "RAEditFitCyl0", "RAEditFitA0", "RAEditFitHHAstig"})
     EXPECT_EQ(Text(name), "") << name;
 }
@@ -362,7 +364,7 @@ TEST_F(FirstFitPage, ResetFromAResultFieldRunsNoLeaveHandling) {
   dg->selectAll();
   QTest::keyClicks(dg, "12");  // out of range, not yet left
   messages.Clear();
-  form->BtnResetClick();
+  form->Reset();
   QApplication::processEvents();
   EXPECT_TRUE(messages.log.empty());
   EXPECT_FALSE(Shown("RAGroupBoxFit"));
@@ -373,10 +375,10 @@ TEST_F(FirstFitPage, ResetFromAResultFieldRunsNoLeaveHandling) {
 TEST_F(FirstFitPage, EveryControlSaysWhatItIsAndForWhichEye) {
   EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
   QSet<QString> seen;
-  QWidget* page = form->Page(kPageFirstFit);
+  QWidget* firstFit = form->Page(kPageFirstFit);
   QList<QWidget*> controls;
-  for (auto* w : page->findChildren<TOrvekEdit*>()) controls << w;
-  for (auto* w : page->findChildren<QAbstractButton*>()) controls << w;
+  for (auto* w : firstFit->findChildren<TOrvekEdit*>()) controls << w;
+  for (auto* w : firstFit->findChildren<QAbstractButton*>()) controls << w;
   ASSERT_GT(controls.size(), 40);
   for (QWidget* w : controls) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);

@@ -10,6 +10,16 @@ namespace {
 using namespace pages::refit;
 using T = TContactLensTypes;
 
+TEST(RefitPage, BtxQuestionShowsAxisAndResidual) {
+  EXPECT_EQ(pages::refit::BtxQuestionText({87.29, -0.0832}, ','),
+            "Die Berechnung der Endlinse ergibt eine BTX - Linse!\n"
+            "Die Achse des Vordertorus liegt in 87,3° Tabo\n"
+            "Der errechnete Restastigmatismus beträgt -0,08dpt\n"
+            "BTX als endgültige Linse berechnen?");
+  // A residual that rounds to zero is shown without a sign.
+  EXPECT_NE(pages::refit::BtxQuestionText({87.3, -0.001}, '.').find("beträgt 0.00dpt"), std::string::npos);
+}
+
 TEST(RefitPage, LensTypeFromListText) {
   struct Case {
     std::string_view text;

@@ -1,4 +1,4 @@
-#include "app/Messages.h"
+#include "controls/Messages.h"
 
 #include <QApplication>
 #include <QGuiApplication>
