@@ -5,7 +5,7 @@ set -euo pipefail
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 
-packages=(cmake make g++ pkg-config libgtest-dev qt6-base-dev qt6-multimedia-dev qt6-pdf-dev locales)
+packages=(cmake make g++ pkg-config libgtest-dev qt6-base-dev qt6-multimedia-dev qt6-pdf-dev qt6-svg-dev locales)
 
 missing=()
 for p in "${packages[@]}"; do
