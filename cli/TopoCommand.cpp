@@ -45,8 +45,8 @@ int RunTopo(const std::vector<std::string>& args, Context& context) {
     numberOrNull("hhAstig", r.central.has_value(), cornea.HHAstig());
     numberOrNull("peripherAstig", r.toriPeri.has_value(), cornea.PeripherAstig());
     numberOrNull("epsMittel", r.em.has_value(), cornea.epsMittel());
-    for (size_t i = 0; i < 4; ++i)
-      json.String("e" + std::to_string(i + 1), r.eccentricities[i]);
+    static const char* const kEccentricityKeys[] = {"e1", "e2", "e3", "e4"};
+    for (size_t i = 0; i < 4; ++i) json.String(kEccentricityKeys[i], r.eccentricities[i]);
     numberOrNull("axis1", r.central.has_value(), eye.aflm + 90.0);
     json.Strings("labels", std::vector<std::string>(labels.begin(), labels.end()));
     context.out << json.Text();
