@@ -342,21 +342,11 @@ void TFirstFitPage::ShowCornea(Eye& eye) {
 void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
   const firstfit::EyeInput in = ReadInput(eye);
   if (!firstfit::RefractionComplete(in)) return;
-  TRefraction refraction;
-  refraction.Sph = in.sph;
-  refraction.Cyl = in.cyl;
-  refraction.Axis = in.axis;
-  refraction.HSA = in.hsa;
-  refraction.Stab = 0;
-  try {
-    form_.Calculate1.Transform2MinusCylinder(refraction);
-    const TRefraction zero = form_.Calculate1.CalculateHSA0(refraction);
-    eye.EditFitSph0->setText(LocaleFixed(zero.Sph, 2));
-    eye.EditFitCyl0->setText(LocaleFixed(zero.Cyl, 2));
-    eye.EditFitA0->setText(LocaleFixed(zero.Axis, 0));
-  } catch (const EHsaConversionError&) {
-    form_.Messages().Error("Die Refraktion kann nicht auf HSA 0 umgerechnet werden.");
-  }
+  const auto zero = firstfit::RefractionAtZero(form_.Calculate1, in, LocaleDecimalSeparator());
+  eye.EditFitSph0->setText(Q(zero.sph0));
+  eye.EditFitCyl0->setText(Q(zero.cyl0));
+  eye.EditFitA0->setText(Q(zero.a0));
+  if (!zero.message.empty()) form_.Messages().Error(Q(zero.message));
 }
 
 TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
@@ -375,6 +365,12 @@ TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
       return EyeOutcome::Stop;
     case firstfit::ProposalStatus::Failed:
       form_.Messages().Error(QString::fromUtf8(firstfit::kMsgProposeFailed));
+      return EyeOutcome::Failed;
+    case firstfit::ProposalStatus::NotConvertible:
+    case firstfit::ProposalStatus::OutOfRange:
+      form_.Messages().Error(Q(outcome.message));
+      [[fallthrough]];
+    case firstfit::ProposalStatus::Incomplete:
       return EyeOutcome::Failed;
     case firstfit::ProposalStatus::Proposed:
       break;
