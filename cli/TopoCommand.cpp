@@ -77,15 +77,18 @@ int RunTopo(const std::vector<std::string>& args, Context& context) {
       context.out << kNoResult;
     context.out << "\n";
   };
-  auto central = [&r](std::string topo::CentralTexts::*member) {
-    return r.central ? std::optional<std::string>((*r.central).*member) : std::nullopt;
-  };
-  line("Torizität zentral", central(&topo::CentralTexts::toriCentr), " mm");
-  line("Astig. HH zentral", central(&topo::CentralTexts::hhAstigCentr), " dpt");
+  std::optional<std::string> toriCentr, hhAstigCentr, axis1;
+  if (r.central) {
+    toriCentr = r.central->toriCentr;
+    hhAstigCentr = r.central->hhAstigCentr;
+    axis1 = r.central->axis1;
+  }
+  line("Torizität zentral", toriCentr, " mm");
+  line("Astig. HH zentral", hhAstigCentr, " dpt");
   line("Torizität peripher", r.toriPeri, " mm");
   line("Exzentr. gesamt", r.em, "");
   for (size_t i = 0; i < 4; ++i) line("Exzentr. " + labels[i], eccentricities[i], "");
-  line("Achse steil", central(&topo::CentralTexts::axis1), "°");
+  line("Achse steil", axis1, "°");
   return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pages/Common.h"
+#include "pages/Converters.h"
 
 namespace firstfit {
 
@@ -79,20 +80,13 @@ RefractionAtZeroView RefractionAtZero(const TCalculationToric& engine, const Eye
                                       char separator) {
   RefractionAtZeroView v;
   if (!RefractionComplete(in)) return v;
-  TRefraction refraction;
-  refraction.Sph = in.sph;
-  refraction.Cyl = in.cyl;
-  refraction.Axis = in.axis;
-  refraction.HSA = in.hsa;
-  refraction.Stab = 0;
-  try {
-    engine.Transform2MinusCylinder(refraction);
-    const TRefraction zero = engine.CalculateHSA0(refraction);
-    v.sph0 = orvek::FormatFixed(zero.Sph, 2, separator);
-    v.cyl0 = orvek::FormatFixed(zero.Cyl, 2, separator);
-    v.a0 = orvek::FormatFixed(zero.Axis, 0, separator);
-  } catch (const EHsaConversionError&) {
-    if (!Complete(in)) v.message = std::string(pages::kMsgVertexConversion);
+  // The same conversion and texts as the vertex-distance page.
+  if (const auto zero = pages::convert::ConvertHSA(engine, in.sph, in.cyl, in.axis, in.hsa, separator)) {
+    v.sph0 = zero->sphText;
+    v.cyl0 = zero->cylText;
+    v.a0 = zero->axisText;
+  } else if (!Complete(in)) {
+    v.message = std::string(pages::kMsgVertexConversion);
   }
   return v;
 }

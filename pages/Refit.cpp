@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pages/Common.h"
+#include "pages/Converters.h"
 
 namespace pages::refit {
 
@@ -167,18 +168,13 @@ std::optional<HsaZeroTexts> OverRefractionAtZero(const TCalculationToric& engine
                                                  double cyl, double axis, double hsa,
                                                  char separator) {
   if (!OverRefractionComplete(sph, cyl, axis, hsa)) return std::nullopt;
-  TRefraction r{sph, cyl, axis, 0.0, 1.0, hsa};
-  try {
-    engine.Transform2MinusCylinder(r);
-    const TRefraction zero = engine.CalculateHSA0(r);
-    // The two display fields have ranges of their own; a value outside is not shown.
-    if (pages::CheckResultRange(pages::ResultQuantity::Power, zero.Sph, kSph0, separator) ||
-        pages::CheckResultRange(pages::ResultQuantity::Power, zero.Cyl, kCyl0, separator))
-      return std::nullopt;
-    return HsaZeroTexts{orvek::FormatFixed(zero.Sph, 2, separator), orvek::FormatFixed(zero.Cyl, 2, separator)};
-  } catch (const EHsaConversionError&) {
+  // The same conversion and texts as the vertex-distance page.
+  const auto zero = pages::convert::ConvertHSA(engine, sph, cyl, axis, hsa, separator);
+  // The two display fields have ranges of their own; a value outside is not shown.
+  if (!zero || pages::CheckResultRange(pages::ResultQuantity::Power, zero->sph0, kSph0, separator) ||
+      pages::CheckResultRange(pages::ResultQuantity::Power, zero->cyl0, kCyl0, separator))
     return std::nullopt;
-  }
+  return HsaZeroTexts{zero->sphText, zero->cylText};
 }
 
 std::optional<std::string> FinalLensOutOfRange(const TContactLensParams& f, char separator) {
