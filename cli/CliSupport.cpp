@@ -92,6 +92,18 @@ double ReadField(const Options& options, std::string_view option, const orvek::F
   return *v;
 }
 
+double ReadSetField(const Options& options, std::string_view option, const orvek::FieldSpec& field,
+                    char separator) {
+  const double value = ReadField(options, option, field, separator);
+  if (value == field.defaultValue)
+    throw Failure{kExitInput, "Die Angaben sind unvollständig: der Wert für [" +
+                                  std::string(field.displayName) + "] (--" + std::string(option) +
+                                  ") entspricht dem Leerwert " +
+                                  orvek::FormatFixed(field.defaultValue, 0, separator) +
+                                  " und gilt als nicht angegeben."};
+  return value;
+}
+
 bool ReadYesNo(const Options& options, std::string_view option, bool defaultValue) {
   const auto v = options.Value(option);
   if (!v) return defaultValue;

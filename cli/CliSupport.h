@@ -50,6 +50,11 @@ class Options {
 // of range; the range message is the program's own.
 double ReadField(const Options& options, std::string_view option, const orvek::FieldSpec& field,
                  char separator);
+// Like ReadField, for a page field whose default value means "no value" (-99 on the
+// calculation pages): that value is refused with kExitInput, as the page would compute
+// nothing from it.
+double ReadSetField(const Options& options, std::string_view option, const orvek::FieldSpec& field,
+                    char separator);
 // Like ReadField, but an absent option gives an empty result. Without checkRange the
 // value is only rounded, as on fields that report no range violation.
 std::optional<double> ReadOptionalField(const Options& options, std::string_view option,
@@ -61,6 +66,9 @@ bool ReadYesNo(const Options& options, std::string_view option, bool defaultValu
 // Decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG), and of a named one.
 char LocaleDecimalSeparator();
 char DecimalSeparatorOf(const char* localeName);
+
+// Plain output of a value that cannot be computed: a dash, written without a unit.
+inline constexpr std::string_view kNoResult = "–";
 
 // Shortest text that reads back as the same double; "null" for a value that is not finite.
 std::string JsonNumber(double value);

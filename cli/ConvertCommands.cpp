@@ -29,7 +29,7 @@ int RunHsa(const std::vector<std::string>& args, Context& context) {
 
   const TCalculationToric engine;
   const auto r = convert::ConvertHSA(engine, sph, cyl, axis, hsa, sep);
-  if (!r) throw Failure{kExitCheck, "Fehler beim Rechnen!..."};
+  if (!r) throw Failure{kExitCheck, std::string(pages::kMsgVertexConversion)};
 
   if (options.Flag("json")) {
     JsonObject json;

@@ -12,22 +12,19 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
                         {"skip-check", "json"});
   const char sep = context.separator;
   firstfit::EyeInput in;
-  in.rfl = ReadField(options, "rfl", firstfit::kFitRfl, sep);
-  in.rst = ReadField(options, "rst", firstfit::kFitRst, sep);
-  in.aflm = ReadField(options, "aflm", firstfit::kFitAflm, sep);
-  in.exz = ReadField(options, "ecc", firstfit::kFitExz, sep);
-  in.hhdia = ReadField(options, "hhd", firstfit::kFitHHdia, sep);
-  in.sph = ReadField(options, "sph", firstfit::kFitSph, sep);
-  in.cyl = ReadField(options, "cyl", firstfit::kFitCyl, sep);
-  in.axis = ReadField(options, "axis", firstfit::kFitAxis, sep);
-  in.hsa = ReadField(options, "hsa", firstfit::kFitHSA, sep);
+  // A value that counts as "not set" on the page (-99 in the axis fields) gives no proposal there.
+  in.rfl = ReadSetField(options, "rfl", firstfit::kFitRfl, sep);
+  in.rst = ReadSetField(options, "rst", firstfit::kFitRst, sep);
+  in.aflm = ReadSetField(options, "aflm", firstfit::kFitAflm, sep);
+  in.exz = ReadSetField(options, "ecc", firstfit::kFitExz, sep);
+  in.hhdia = ReadSetField(options, "hhd", firstfit::kFitHHdia, sep);
+  in.sph = ReadSetField(options, "sph", firstfit::kFitSph, sep);
+  in.cyl = ReadSetField(options, "cyl", firstfit::kFitCyl, sep);
+  in.axis = ReadSetField(options, "axis", firstfit::kFitAxis, sep);
+  in.hsa = ReadSetField(options, "hsa", firstfit::kFitHSA, sep);
   const bool prismAnswer = ReadYesNo(options, "prism", false);
   const std::string eye = options.Value("eye").value_or("RA");
   if (eye != "RA" && eye != "LA") throw Failure{kExitInput, "--eye erwartet RA oder LA, nicht \"" + eye + "\""};
-
-  // A value that counts as "not set" on the page (-99 in the axis field) gives no proposal there.
-  if (!firstfit::Complete(in))
-    throw Failure{kExitInput, "Die Angaben sind unvollständig: ein Wert entspricht dem Leerwert -99."};
 
   // The page keeps the flat radius the larger one.
   if (firstfit::RadiiNeedExchange(in.rfl, in.rst)) std::swap(in.rfl, in.rst);
@@ -39,14 +36,12 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
   const auto outcome = firstfit::ProposeEye(
       engine, in, state, [&](double) { return prismAnswer; }, sep, proposeOptions);
 
-  switch (outcome.status) {
-    case firstfit::ProposalStatus::Unsuitable:
-      throw Failure{kExitCheck, firstfit::kMsgUnsuitable};
-    case firstfit::ProposalStatus::Failed:
-      throw Failure{kExitCheck, firstfit::kMsgProposeFailed};
-    case firstfit::ProposalStatus::Proposed:
-      break;
-  }
+  // No proposal: the page's message, status 3 (the page's own checks refused the data, the
+  // refraction cannot be carried to the cornea, or a value lies outside its result field).
+  if (outcome.status == firstfit::ProposalStatus::Incomplete)
+    throw Failure{kExitInput, "Die Angaben sind unvollständig."};
+  if (outcome.status != firstfit::ProposalStatus::Proposed)
+    throw Failure{kExitCheck, outcome.message};
 
   const TKiroContactLensData& lens = engine.Lens;
   if (options.Flag("json")) {

@@ -1,6 +1,7 @@
 // quon-calc topo: the topography page's values of one eye.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,17 @@ int RunTopo(const std::vector<std::string>& args, Context& context) {
   const Options options(args, {"rfl", "rst", "aflm", "rs1", "rs2", "rs3", "rs4", "mw"}, {"json"});
   const char sep = context.separator;
 
+  // -99 is the fields' "no value" (within the axis field's range): refused, as fit does.
   topo::TopoEye eye;
-  eye.rfl = ReadField(options, "rfl", topo::kRfl, sep);
-  eye.aflm = ReadField(options, "aflm", topo::kAflm, sep);
-  eye.rst = ReadField(options, "rst", topo::kRst, sep);
-  eye.rs[0] = ReadField(options, "rs1", topo::kRs1, sep);
-  eye.rs[1] = ReadField(options, "rs2", topo::kRs2, sep);
-  eye.rs[2] = ReadField(options, "rs3", topo::kRs3, sep);
-  eye.rs[3] = ReadField(options, "rs4", topo::kRs4, sep);
-  const auto mw = ReadOptionalField(options, "mw", topo::kMw, sep);
-  eye.mw = mw ? *mw : 30.0;  // the page's preset angle
+  eye.rfl = ReadSetField(options, "rfl", topo::kRfl, sep);
+  eye.aflm = ReadSetField(options, "aflm", topo::kAflm, sep);
+  eye.rst = ReadSetField(options, "rst", topo::kRst, sep);
+  eye.rs[0] = ReadSetField(options, "rs1", topo::kRs1, sep);
+  eye.rs[1] = ReadSetField(options, "rs2", topo::kRs2, sep);
+  eye.rs[2] = ReadSetField(options, "rs3", topo::kRs3, sep);
+  eye.rs[3] = ReadSetField(options, "rs4", topo::kRs4, sep);
+  eye.mw = options.Has("mw") ? ReadSetField(options, "mw", topo::kMw, sep)
+                             : 30.0;  // the page's preset angle
 
   TCornea cornea;
   const topo::TopoEyeResult r = topo::UpdateEye(cornea, eye, sep);
@@ -32,8 +34,15 @@ int RunTopo(const std::vector<std::string>& args, Context& context) {
   const std::array<std::string, 4> labels =
       r.central ? r.central->labels
                 : std::array<std::string, 4>{"Nasal", "Temporal", "Superior", "Inferior"};
+  // A text the page leaves empty is a value that cannot be computed.
+  auto computed = [](const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+  };
+  std::array<std::optional<std::string>, 4> eccentricities;
+  for (size_t i = 0; i < 4; ++i) eccentricities[i] = computed(r.eccentricities[i]);
 
   if (options.Flag("json")) {
+    // null only for a value that cannot be computed.
     JsonObject json;
     auto numberOrNull = [&json](std::string_view key, bool known, double value) {
       if (known)
@@ -46,21 +55,40 @@ int RunTopo(const std::vector<std::string>& args, Context& context) {
     numberOrNull("peripherAstig", r.toriPeri.has_value(), cornea.PeripherAstig());
     numberOrNull("epsMittel", r.em.has_value(), cornea.epsMittel());
     static const char* const kEccentricityKeys[] = {"e1", "e2", "e3", "e4"};
-    for (size_t i = 0; i < 4; ++i) json.String(kEccentricityKeys[i], r.eccentricities[i]);
+    for (size_t i = 0; i < 4; ++i) {
+      if (eccentricities[i])
+        json.String(kEccentricityKeys[i], *eccentricities[i]);
+      else
+        json.Null(kEccentricityKeys[i]);
+    }
     numberOrNull("axis1", r.central.has_value(), eye.aflm + 90.0);
     json.Strings("labels", std::vector<std::string>(labels.begin(), labels.end()));
     context.out << json.Text();
     return kExitOk;
   }
 
-  auto show = [](const std::optional<std::string>& text) { return text ? *text : std::string(); };
-  context.out << "Torizität zentral: " << (r.central ? r.central->toriCentr : "") << " mm\n"
-              << "Astig. HH zentral: " << (r.central ? r.central->hhAstigCentr : "") << " dpt\n"
-              << "Torizität peripher: " << show(r.toriPeri) << " mm\n"
-              << "Exzentr. gesamt: " << show(r.em) << "\n";
-  for (size_t i = 0; i < 4; ++i)
-    context.out << "Exzentr. " << labels[i] << ": " << r.eccentricities[i] << "\n";
-  context.out << "Achse steil: " << (r.central ? r.central->axis1 : "") << "°\n";
+  // A value with its unit, or the dash without one.
+  auto line = [&context](std::string_view label, const std::optional<std::string>& text,
+                         std::string_view unit) {
+    context.out << label << ": ";
+    if (text)
+      context.out << *text << unit;
+    else
+      context.out << kNoResult;
+    context.out << "\n";
+  };
+  std::optional<std::string> toriCentr, hhAstigCentr, axis1;
+  if (r.central) {
+    toriCentr = r.central->toriCentr;
+    hhAstigCentr = r.central->hhAstigCentr;
+    axis1 = r.central->axis1;
+  }
+  line("Torizität zentral", toriCentr, " mm");
+  line("Astig. HH zentral", hhAstigCentr, " dpt");
+  line("Torizität peripher", r.toriPeri, " mm");
+  line("Exzentr. gesamt", r.em, "");
+  for (size_t i = 0; i < 4; ++i) line("Exzentr. " + labels[i], eccentricities[i], "");
+  line("Achse steil", axis1, "°");
   return kExitOk;
 }
 

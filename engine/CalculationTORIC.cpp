@@ -1,5 +1,6 @@
 #include "engine/CalculationTORIC.h"
 
+#include "engine/VertexDistance.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,17 @@ double Checked(double value) {
 double Div(double numerator, double denominator) {
   if (denominator == 0.0) throw ArithmeticFault{};
   return Checked(numerator / denominator);
+}
+
+// Power carried from the spectacle plane (h: vertex distance in metres) to the cornea. The
+// one plausibility guard of this object's conversion: a pole, a change of sign or a power
+// that no orderable lens can follow from is a fault.
+double VertexPower(double power, double h) {
+  const double divisor = Checked(1.0 - Checked(h * power));
+  if (!vertex::DivisorPlausible(divisor)) throw ArithmeticFault{};
+  const double converted = Div(power, divisor);
+  if (!vertex::PowerPlausible(converted)) throw ArithmeticFault{};
+  return converted;
 }
 
 // cos and sin of twice an axis in degrees. Axes that are multiples of 45 degrees give
@@ -184,8 +196,8 @@ TRefraction TCalculationToric::CalculateHSA0(const TRefraction& param) const {
       const double h = Checked(0.001 * param.HSA);
       const double sph = Checked(param.Sph);
       const double total = Checked(param.Sph + param.Cyl);
-      const double s0 = Div(sph, Checked(1.0 - Checked(h * sph)));
-      const double t0 = Div(total, Checked(1.0 - Checked(h * total)));
+      const double s0 = VertexPower(sph, h);
+      const double t0 = VertexPower(total, h);
       result.Sph = s0;
       result.Cyl = Checked(t0 - s0);
     }

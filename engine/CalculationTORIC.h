@@ -69,8 +69,10 @@ struct TCalculatedValues {
   double DptstUncorr = 0.0;  // steep power before quarter rounding, 0.001 D
 };
 
-// Raised by CalculateHSA0 when the conversion fails (a zero divisor or a result that is
-// not finite). Unconverted holds the refraction unchanged, as the conversion started.
+// Raised by CalculateHSA0 when the conversion fails: a number that is not finite, or a
+// meridian that the plausibility guard refuses (a pole, a change of sign, a power beyond
+// what can be ordered; engine/VertexDistance.h). Unconverted holds the refraction
+// unchanged, as the conversion started.
 class EHsaConversionError : public std::runtime_error {
  public:
   explicit EHsaConversionError(const TRefraction& unconverted)
@@ -110,7 +112,8 @@ class TCalculationToric {
   // Plus cylinder to minus-cylinder form, in place.
   void Transform2MinusCylinder(TRefraction& param) const;
   // The refraction carried to vertex distance zero. Throws EHsaConversionError when it
-  // fails: a zero divisor, or a number in the input or the result that is not finite.
+  // fails: a meridian refused by the plausibility guard, or a number in the input or the
+  // result that is not finite. Calculate turns that failure into -1.
   TRefraction CalculateHSA0(const TRefraction& param) const;
 
   // Whether the lens's cylinder compensates the astigmatism its toric back induces.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/VertexDistance.h"
+
 namespace {
 
 using ld = long double;
@@ -12,6 +14,8 @@ constexpr ld kPi = 3.14159265358979323846264338327950288L;
 
 // Internal signal of a calculation fault; each routine's guard turns it into its fallback.
 struct Fault {};
+// A refraction that cannot be carried to the cornea (see engine/VertexDistance.h).
+struct VertexFault : Fault {};
 
 void Require(bool ok) {
   if (!ok) throw Fault{};
@@ -29,13 +33,15 @@ ld Div(ld a, ld b) {
   return r;
 }
 
-// Power p carried from vertex distance h (mm) to the cornea. A divisor that is zero up to
-// the rounding of its decimal constant counts as zero: p would be the power whose focal
-// point lies in the spectacle plane, and the quotient a meaningless huge number.
+// Power p carried from vertex distance h (mm) to the cornea. The one plausibility guard of
+// this engine's conversion: a pole, a change of sign or a power that no orderable lens can
+// follow from is a VertexFault.
 ld VertexPower(ld p, ld h) {
   const ld divisor = 1.0L - 0.001L * h * p;
-  Require(std::fabs(divisor) > 1e-12L);
-  return Div(p, divisor);
+  if (!vertex::DivisorPlausible(divisor)) throw VertexFault{};
+  const ld converted = Div(p, divisor);
+  if (!vertex::PowerPlausible(converted)) throw VertexFault{};
+  return converted;
 }
 
 ld Sqrt(ld x) {
@@ -244,6 +250,21 @@ double TKiroCalculate::GetCyl0() const {
 
 double TKiroCalculate::GetAxis0() const { return MinusCylinder().Axis; }
 
+bool TKiroCalculate::VertexConversionValid() const {
+  const TKiroRefractionData m = MinusCylinder();
+  try {
+    RequireFinite({fRefraction.HSA});
+    if (fRefraction.HSA > 0) {
+      // Both meridians, as GetCyl0 converts them.
+      VertexPower(m.sph, fRefraction.HSA);
+      VertexPower(Store(static_cast<ld>(m.sph) + m.cyl), fRefraction.HSA);
+    }
+    return true;
+  } catch (const Fault&) {
+    return false;
+  }
+}
+
 void TKiroCalculate::GetGA(TKiroRefractionData& Result) const {
   try {
     const double a = rad(GetAxis0());
@@ -346,6 +367,12 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
 }
 
 void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
+  // The powers below rest on the refraction at the cornea; without it there is no lens.
+  if (!VertexConversionValid()) {
+    fErrCode = kErrVertexConversion;
+    fErrMsg = vertex::kMsgNotConvertible;
+    return;
+  }
   try {
     const double n = 1.427;
     RequireFinite({fCornea.Rh, fCornea.Rv, fCornea.Aflm, lens.r0fl, lens.r0st});
@@ -500,7 +527,8 @@ std::int32_t TKiroCalculate::Propose() {
     CalculateFrontParams(Lens);
     fLensDesign = Lens.clDesign;
     fLensType = Lens.clTyp;
-    return 0;
+    // A refraction that cannot be carried to the cornea gives no proposal at all.
+    return VertexConversionValid() ? 0 : -1;
   } catch (...) {
     return -1;
   }

@@ -12,6 +12,11 @@
 // or ErrCode/ErrMsg; only SetCornea (a meridian with neither eccentricity nor sagittal
 // radius) and the two rounding functions (a value too large to round) pass a fault on, as
 // a KiroCalcFault exception.
+//
+// The refraction is carried to the cornea through one plausibility guard (its limits are
+// explained in engine/VertexDistance.h). A refraction that fails it makes the front-surface
+// calculation set ErrCode kErrVertexConversion and Propose return -1; the getters sph0 and
+// cyl0 keep their fallback (the unconverted values) for callers that only want a display.
 
 #include <cstdint>
 #include <initializer_list>
@@ -123,6 +128,11 @@ class KiroCalcFault : public std::runtime_error {
   KiroCalcFault() : std::runtime_error("Berechnungsfehler") {}
 };
 
+// ErrCode of a refraction that cannot be carried to the cornea at its vertex distance; its
+// ErrMsg is vertex::kMsgNotConvertible. (The other codes: 1 geometry fault, 2 unhandled
+// design or front-surface fault.)
+inline constexpr std::int32_t kErrVertexConversion = 3;
+
 double rad(double Winkel);
 double deg(double Winkel);
 // Nearest 0.05 mm, halves up (for positive radii).
@@ -153,11 +163,16 @@ class TKiroCalculate {
   double GetCyl0() const;
   double GetAxis0() const;
   void GetGA(TKiroRefractionData& Result) const;
+  // Whether both meridians of the stored refraction pass the plausibility guard of the
+  // conversion to the cornea (always true without a vertex distance).
+  bool VertexConversionValid() const;
 
   // Proposal
   void CalculateLensParams(TKiroContactLensData& Lens);
+  // Sets ErrCode kErrVertexConversion, writing nothing, when VertexConversionValid is false.
   void CalculateFrontParams(TKiroContactLensData& Lens);
   TKiroContactLensDesign ProposeLensDesignNew() const;
+  // 0, or -1 on a fault that escaped or a refraction that cannot be carried to the cornea.
   std::int32_t Propose();
 
   // Properties

@@ -1,5 +1,7 @@
 #include "pages/Common.h"
 
+#include <cmath>
+
 namespace pages {
 
 std::string OutOfRangeMessage(std::string_view displayName, double minValue, double maxValue,
@@ -13,5 +15,41 @@ std::string OutOfRangeMessage(std::string_view displayName, double minValue, dou
 std::string OutOfRangeMessage(const orvek::FieldSpec& field, char separator) {
   return OutOfRangeMessage(field.displayName, field.minValue, field.maxValue, separator);
 }
+
+std::string ResultOutOfRangeMessage(ResultQuantity quantity, double value,
+                                    const orvek::FieldSpec& field, char separator) {
+  std::string subject;
+  std::string unit;
+  switch (quantity) {
+    case ResultQuantity::Power:
+      subject = "Die berechnete Linsenstärke";
+      unit = "dpt";
+      break;
+    case ResultQuantity::Radius:
+      subject = "Der berechnete Radius";
+      unit = "mm";
+      break;
+    case ResultQuantity::Diameter:
+      subject = "Der berechnete Durchmesser";
+      unit = "mm";
+      break;
+  }
+  auto F = [&](double v) { return orvek::FormatFixed(v, field.digits, separator); };
+  if (IsNumber(value)) subject += " von " + F(value) + " " + unit;
+  return subject + " liegt außerhalb des Bereichs von " + F(field.minValue) + " bis " +
+         F(field.maxValue) + " " + unit + ".";
+}
+
+std::optional<std::string> CheckResultRange(ResultQuantity quantity, double value,
+                                            const orvek::FieldSpec& field, char separator) {
+  // Compared as the field shows the value: 4.9999999999999996 shows, and counts as, 5.00.
+  const double scale = std::pow(10.0, field.digits);
+  const double shown = std::round(value * scale) / scale;
+  if (IsNumber(shown) && !orvek::IsOutOfRange(shown, field.minValue, field.maxValue))
+    return std::nullopt;
+  return ResultOutOfRangeMessage(quantity, value, field, separator);
+}
+
+bool IsNumber(double value) { return std::isfinite(value); }
 
 }  // namespace pages

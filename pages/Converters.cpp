@@ -27,6 +27,9 @@ bool HsaInputsComplete(std::string_view sphText, std::string_view cylText,
 
 std::optional<HsaResult> ConvertHSA(const TCalculationToric& engine, double sph, double cyl,
                                     double axis, double hsa, char separator) {
+  // Refused at the entry: a value that is no number is converted to nothing.
+  for (double v : {sph, cyl, axis, hsa})
+    if (!pages::IsNumber(v)) return std::nullopt;
   TRefraction r{};
   r.Sph = sph;
   r.Cyl = cyl;

@@ -9,6 +9,7 @@
 
 #include "controls/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
+#include "pages/Common.h"
 
 namespace pages::convert {
 
@@ -38,7 +39,10 @@ CylLeave CylinderLeft(std::string_view cylText);
 bool HsaInputsComplete(std::string_view sphText, std::string_view cylText,
                        std::string_view axisText, bool axisVisible, std::string_view hsaText);
 
-// The refraction at vertex distance 0 and its texts. Empty when the conversion fails.
+// The refraction at vertex distance 0 and its texts. Empty when a value is not a number or
+// the conversion fails (the plausibility guard of CalculateHSA0 refuses a pole, a change of
+// sign or a power beyond what can be ordered): the page then empties the three result
+// fields and shows pages::kMsgVertexConversion (error box, OK) instead of numbers.
 struct HsaResult {
   double sph0 = 0.0;
   double cyl0 = 0.0;

@@ -1,8 +1,10 @@
 #include "pages/FirstFit.h"
 
 #include <cmath>
+#include <utility>
 
 #include "pages/Common.h"
+#include "pages/Converters.h"
 
 namespace firstfit {
 
@@ -53,6 +55,8 @@ std::string PrismQuestion(double residualCylinder, char separator) {
          "dpt) erwartet. Stabilisierungs-Prisma gewünscht?";
 }
 
+bool IsSet(double value) { return value != kNotSet && pages::IsNumber(value); }
+
 bool KeratometryComplete(const EyeInput& in) {
   return IsSet(in.rfl) && IsSet(in.rst) && IsSet(in.aflm) && IsSet(in.exz) && IsSet(in.hhdia);
 }
@@ -70,6 +74,21 @@ std::optional<double> CornealAstigmatism(double rfl, double rst) {
   const double astig = static_cast<double>((1.0L / rfl - 1.0L / rst) * 0.376L * 1000.0L);
   if (!std::isfinite(astig)) return std::nullopt;
   return astig;
+}
+
+RefractionAtZeroView RefractionAtZero(const TCalculationToric& engine, const EyeInput& in,
+                                      char separator) {
+  RefractionAtZeroView v;
+  if (!RefractionComplete(in)) return v;
+  // The same conversion and texts as the vertex-distance page.
+  if (const auto zero = pages::convert::ConvertHSA(engine, in.sph, in.cyl, in.axis, in.hsa, separator)) {
+    v.sph0 = zero->sphText;
+    v.cyl0 = zero->cylText;
+    v.a0 = zero->axisText;
+  } else if (!Complete(in)) {
+    v.message = std::string(pages::kMsgVertexConversion);
+  }
+  return v;
 }
 
 TKiroCorneaData MakeCornea(const EyeInput& in) {
@@ -141,6 +160,34 @@ std::string LensTypeText(TKiroContactLensDesign design, TKiroContactLensType typ
 
 double DefaultPrism(double dg) { return dg < 9.4L ? 1.2 : 1.4; }
 
+namespace {
+
+// Which optional fields of the result box a lens type shows.
+bool R0stShown(TKiroContactLensType type) {
+  return type == CLT_RT || type == CLT_BTC || type == CLT_BT;
+}
+bool DptstShown(TKiroContactLensType type) {
+  return type == CLT_BTC || type == CLT_BT || type == CLT_VPT;
+}
+
+// The first shown result field whose proposed value lies outside the field's range, as its
+// message; empty when every shown value fits.
+std::optional<std::string> ResultOutOfRange(const TKiroCalculate& engine, char separator) {
+  using pages::CheckResultRange;
+  using pages::ResultQuantity;
+  const TKiroContactLensData& lens = engine.Lens;
+  const TKiroContactLensType type = engine.LensType();
+  if (auto m = CheckResultRange(ResultQuantity::Radius, lens.r0fl, kFitR0fl, separator)) return m;
+  if (R0stShown(type))
+    if (auto m = CheckResultRange(ResultQuantity::Radius, lens.r0st, kFitR0st, separator)) return m;
+  if (auto m = CheckResultRange(ResultQuantity::Power, lens.fv, kFitDptfl, separator)) return m;
+  if (DptstShown(type))
+    if (auto m = CheckResultRange(ResultQuantity::Power, lens.fvst, kFitDptst, separator)) return m;
+  return CheckResultRange(ResultQuantity::Diameter, lens.dg, kFitDg, separator);
+}
+
+}  // namespace
+
 ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separator) {
   const TKiroContactLensData& lens = engine.Lens;
   const TKiroContactLensType type = engine.LensType();
@@ -154,8 +201,8 @@ ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separat
   v.a = orvek::FormatFixed(lens.Axis, 0, separator);
   v.prs = orvek::FormatFixed(lens.prs, 1, separator);
   v.dg = orvek::FormatFixed(lens.dg, 1, separator);
-  v.r0stShown = type == CLT_RT || type == CLT_BTC || type == CLT_BT;
-  v.dptstShown = type == CLT_BTC || type == CLT_BT || type == CLT_VPT;
+  v.r0stShown = R0stShown(type);
+  v.dptstShown = DptstShown(type);
   v.prsShown = type == CLT_SPH && prism;
   v.aShown = type == CLT_VPT;
   return v;
@@ -164,19 +211,27 @@ ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separat
 ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState& state,
                            const PrismAnswer& askPrism, char separator, ProposeOptions options) {
   ProposalOutcome out;
+  auto refuse = [&out](ProposalStatus status, std::string message) {
+    out.status = status;
+    out.message = std::move(message);
+    return out;
+  };
+  // Refused at the entry: a value that is not set or no number reaches no engine.
+  if (!Complete(in)) return refuse(ProposalStatus::Incomplete, {});
   SetUpEngine(engine, in);
 
-  if (state.start && options.checkSuitability && EccentricityUnsuitable(in.exz)) {
-    out.status = ProposalStatus::Unsuitable;
-    return out;
-  }
+  if (state.start && options.checkSuitability && EccentricityUnsuitable(in.exz))
+    return refuse(ProposalStatus::Unsuitable, kMsgUnsuitable);
 
   // A proposal whose geometry or front surface failed inside the engine is no lens to
   // show, even though Propose itself ran through.
-  if (engine.Propose() != 0 || engine.ErrCode() != 0) {
-    out.status = ProposalStatus::Failed;
-    return out;
-  }
+  const std::int32_t proposed = engine.Propose();
+  if (engine.ErrCode() == kErrVertexConversion)
+    return refuse(ProposalStatus::NotConvertible, std::string(pages::kMsgVertexConversion));
+  if (proposed != 0 || engine.ErrCode() != 0)
+    return refuse(ProposalStatus::Failed, kMsgProposeFailed);
+  if (auto message = ResultOutOfRange(engine, separator))
+    return refuse(ProposalStatus::OutOfRange, std::move(*message));
 
   TKiroContactLensData& lens = engine.Lens;
   if (state.start && engine.LensType() == CLT_SPH && std::fabs(static_cast<ld>(lens.C)) > 0.74L &&

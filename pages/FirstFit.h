@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/OrvekValue.h"
+#include "engine/CalculationTORIC.h"
 #include "engine/KiroCalculate.h"
 
 namespace firstfit {
@@ -61,7 +62,9 @@ struct EyeInput {
   double hsa = kNotSet;
 };
 
-inline bool IsSet(double value) { return value != kNotSet; }
+// A value is set when it differs from kNotSet and is a finite number: a value that is no
+// number is refused like an empty field.
+bool IsSet(double value);
 bool KeratometryComplete(const EyeInput& in);
 bool RefractionComplete(const EyeInput& in);
 inline bool Complete(const EyeInput& in) { return KeratometryComplete(in) && RefractionComplete(in); }
@@ -70,6 +73,18 @@ inline bool Complete(const EyeInput& in) { return KeratometryComplete(in) && Ref
 bool RadiiNeedExchange(double rfl, double rst);
 // Corneal astigmatism in D (zero or negative); empty when a radius is zero or not finite.
 std::optional<double> CornealAstigmatism(double rfl, double rst);
+
+// The refraction at vertex distance 0 as EditFitSph0, EditFitCyl0 and EditFitA0 show it,
+// for an eye whose refraction is complete. When the refraction cannot be carried to the
+// cornea the three texts are empty (no value of an earlier refraction stays beside the new
+// one) and, unless the eye's data are complete, message holds kMsgVertexConversion for an
+// error box; a complete eye hears the same reason from its proposal, once.
+struct RefractionAtZeroView {
+  std::string sph0, cyl0, a0;
+  std::string message;  // empty: nothing to show
+};
+RefractionAtZeroView RefractionAtZero(const TCalculationToric& engine, const EyeInput& in,
+                                      char separator);
 
 // The engine's records from the page's values. The flat radius is horizontal when the
 // flat meridian lies below 45 or from 135 degrees on.
@@ -106,13 +121,20 @@ double DefaultPrism(double dg);
 ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separator);
 
 enum class ProposalStatus {
-  Unsuitable,  // fresh eye, eccentricity outside the lens's range: nothing proposed
-  Failed,      // the engine reported a failure: nothing shown
+  Incomplete,      // a value is not set (or is no number): nothing proposed, no message
+  Unsuitable,      // fresh eye, eccentricity outside the lens's range: nothing proposed
+  Failed,          // the engine reported a failure: nothing shown
+  NotConvertible,  // the refraction cannot be carried to the cornea: nothing shown
+  OutOfRange,      // a proposed value lies outside its result field's range: nothing shown
   Proposed,
 };
 
 struct ProposalOutcome {
   ProposalStatus status = ProposalStatus::Failed;
+  // The ready message for the statuses that show one (every status but Incomplete and
+  // Proposed): kMsgUnsuitable (information), kMsgProposeFailed, kMsgVertexConversion or
+  // the range message of pages::ResultOutOfRangeMessage (errors).
+  std::string message;
   bool askedPrism = false;  // the prism question was put
   ResultView view;          // when Proposed
 };
@@ -124,8 +146,12 @@ struct ProposeOptions {
   bool checkSuitability = true;  // only a fresh eye is checked in any case
 };
 
-// The proposal of one eye with complete data: engine set-up, suitability check, Propose,
-// prism question, prism value and result texts. Updates the eye's state as the page does.
+// The proposal of one eye: completeness, engine set-up, suitability check, Propose, the
+// range of every shown result field, prism question, prism value and result texts. Updates
+// the eye's state as the page does; an eye without a proposal stays fresh and keeps its
+// prism flag. No value outside its result field's range is ever put in the view: such a
+// proposal is OutOfRange, checked in the order of the box (R0 flat, R0 steep, F´ flat,
+// F´ steep, diameter) and before the prism question is put.
 ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState& state,
                            const PrismAnswer& askPrism, char separator,
                            ProposeOptions options = {});

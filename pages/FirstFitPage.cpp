@@ -333,21 +333,11 @@ void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
   eye.EditFitCyl0->clear();
   eye.EditFitA0->clear();
   if (!firstfit::RefractionComplete(in)) return;
-  TRefraction refraction;
-  refraction.Sph = in.sph;
-  refraction.Cyl = in.cyl;
-  refraction.Axis = in.axis;
-  refraction.HSA = in.hsa;
-  refraction.Stab = 0;
-  try {
-    host_.Objects().Calculate1.Transform2MinusCylinder(refraction);
-    const TRefraction zero = host_.Objects().Calculate1.CalculateHSA0(refraction);
-    eye.EditFitSph0->setText(LocaleFixed(zero.Sph, 2));
-    eye.EditFitCyl0->setText(LocaleFixed(zero.Cyl, 2));
-    eye.EditFitA0->setText(LocaleFixed(zero.Axis, 0));
-  } catch (const EHsaConversionError&) {
-    host_.Messages().Error("Die Refraktion kann nicht auf HSA 0 umgerechnet werden.");
-  }
+  const auto zero = firstfit::RefractionAtZero(host_.Objects().Calculate1, in, LocaleDecimalSeparator());
+  eye.EditFitSph0->setText(Q(zero.sph0));
+  eye.EditFitCyl0->setText(Q(zero.cyl0));
+  eye.EditFitA0->setText(Q(zero.a0));
+  if (!zero.message.empty()) host_.Messages().Error(Q(zero.message));
 }
 
 TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
@@ -363,6 +353,12 @@ TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
       return EyeOutcome::Stop;
     case firstfit::ProposalStatus::Failed:
       host_.Messages().Error(QString::fromUtf8(firstfit::kMsgProposeFailed));
+      return EyeOutcome::Failed;
+    case firstfit::ProposalStatus::NotConvertible:
+    case firstfit::ProposalStatus::OutOfRange:
+      host_.Messages().Error(Q(outcome.message));
+      [[fallthrough]];
+    case firstfit::ProposalStatus::Incomplete:
       return EyeOutcome::Failed;
     case firstfit::ProposalStatus::Proposed:
       break;

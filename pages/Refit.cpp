@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
+
+#include "pages/Common.h"
+#include "pages/Converters.h"
 
 namespace pages::refit {
 
@@ -25,7 +29,8 @@ namespace {
 
 using T = TContactLensTypes;
 
-bool HoldsValue(double value) { return value != kNoValue; }
+// A value that is no number counts as no value: it is refused like an empty field.
+bool HoldsValue(double value) { return value != kNoValue && pages::IsNumber(value); }
 
 // Upper case (ASCII letters) and surrounding blanks removed.
 std::string UpperTrimmed(std::string_view text) {
@@ -178,13 +183,31 @@ bool OverRefractionComplete(double sph, double cyl, double axis, double hsa) {
 std::optional<HsaZeroTexts> OverRefractionAtZero(const TCalculationToric& engine, double sph,
                                                  double cyl, double axis, double hsa,
                                                  char separator) {
-  TRefraction r{sph, cyl, axis, 0.0, 1.0, hsa};
-  try {
-    engine.Transform2MinusCylinder(r);
-    const TRefraction zero = engine.CalculateHSA0(r);
-    return HsaZeroTexts{orvek::FormatFixed(zero.Sph, 2, separator), orvek::FormatFixed(zero.Cyl, 2, separator)};
-  } catch (const EHsaConversionError&) {
+  if (!OverRefractionComplete(sph, cyl, axis, hsa)) return std::nullopt;
+  // The same conversion and texts as the vertex-distance page.
+  const auto zero = pages::convert::ConvertHSA(engine, sph, cyl, axis, hsa, separator);
+  // The two display fields have ranges of their own; a value outside is not shown.
+  if (!zero || pages::CheckResultRange(pages::ResultQuantity::Power, zero->sph0, kSph0, separator) ||
+      pages::CheckResultRange(pages::ResultQuantity::Power, zero->cyl0, kCyl0, separator))
     return std::nullopt;
+  return HsaZeroTexts{zero->sphText, zero->cylText};
+}
+
+std::optional<std::string> FinalLensOutOfRange(const TContactLensParams& f, char separator) {
+  using pages::CheckResultRange;
+  using pages::ResultQuantity;
+  // The powers the result's power line shows, by lens type.
+  switch (f.typ) {
+    case T::sVPT:
+      if (auto m = CheckResultRange(ResultQuantity::Power, f.Sph, kDptfl, separator)) return m;
+      return CheckResultRange(ResultQuantity::Power, f.Cyl, kDptst, separator);
+    case T::sBT:
+    case T::sBTX:
+    case T::sBTC:
+      if (auto m = CheckResultRange(ResultQuantity::Power, f.Dptfl, kDptfl, separator)) return m;
+      return CheckResultRange(ResultQuantity::Power, f.Dptst, kDptst, separator);
+    default:
+      return CheckResultRange(ResultQuantity::Power, f.Dptfl, kDptfl, separator);
   }
 }
 
@@ -248,6 +271,10 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
                                const TBtxAnswer& answer) {
   RefitResult out;
   try {
+    // Refused at the entry: a shown field whose value is no number makes the data incomplete.
+    for (const RefitField* f : {&in.rfl, &in.rst, &in.dptfl, &in.dptst, &in.a, &in.sph, &in.cyl,
+                                &in.axis, &in.hsa, &in.stab, &in.rflRZ, &in.rstRZ, &in.dgRZ})
+      if (f->visible && !pages::IsNumber(f->value)) return out;
     const bool complete = IsValid(in.rfl) && IsValid(in.rst) && IsValid(in.dptfl) &&
                           IsValid(in.dptst) && IsValid(in.a) && IsValid(in.sph) &&
                           IsValid(in.cyl) && IsValid(in.axis) && IsValid(in.hsa) &&
@@ -309,6 +336,11 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     engine.SetBtxAnswer(previous);
 
     if (out.engineResult > 0) {
+      if (auto message = FinalLensOutOfRange(engine.FinalLens, separator)) {
+        out.outcome = RefitResult::Outcome::OutOfRange;
+        out.message = std::move(*message);
+        return out;
+      }
       out.display = ShowResults(engine.FinalLens, GetValue(in.dgRZ), in.finalMaterialText,
                                 separator);
       out.outcome = RefitResult::Outcome::Shown;

@@ -110,9 +110,13 @@ struct Prefill {
 Prefill PrefillFinalRadii(LeftField left, double value, bool trialRstVisible, char separator);
 
 // Whether sphere, cylinder, axis and vertex distance of the over-refraction hold values.
+// Throughout this page a value that is no number (not finite) counts as no value.
 bool OverRefractionComplete(double sph, double cyl, double axis, double hsa);
-// Sphere and cylinder at vertex distance 0 as EditRefitSph0/EditRefitCyl0 show them; empty
-// when the conversion fails (the page then reports a calculation error).
+// Sphere and cylinder at vertex distance 0 as EditRefitSph0/EditRefitCyl0 show them. Empty
+// when the over-refraction is incomplete, when the conversion fails (the plausibility guard
+// of CalculateHSA0) or when a value lies outside its display field's range (kSph0, kCyl0):
+// the page then empties both fields and shows no message of its own; the calculation that
+// follows reports a failed conversion as its engine failure.
 struct HsaZeroTexts {
   std::string sph0;
   std::string cyl0;
@@ -149,7 +153,14 @@ struct RefitDisplay {
   std::string material;      // EditFinalMat
 };
 
-// The result texts of a computed final lens; dg is the diameter field's value.
+// The first power of a computed final lens that its power line would show outside the
+// range of the page's power fields (kDptfl, kDptst: -30 to 30 D, what a lens is ordered
+// in), as its message; empty when every shown power fits.
+std::optional<std::string> FinalLensOutOfRange(const TContactLensParams& finalLens,
+                                                char separator);
+
+// The result texts of a computed final lens; dg is the diameter field's value (9.6 when it
+// holds no value).
 RefitDisplay ShowResults(const TContactLensParams& finalLens, double dg,
                          std::string_view finalMaterialText, char separator);
 
@@ -162,7 +173,10 @@ struct RefitResult {
   enum class Outcome {
     Incomplete,          // data incomplete: nothing happens, no message
     TrialRadiiTooClose,  // message shown, focus to the final steep radius if visible
-    EngineFailed,        // message shown, the result group keeps what it showed
+    EngineFailed,        // message shown, the result group keeps what it showed; also
+                         // for an over-refraction that cannot be carried to the cornea
+    OutOfRange,          // a computed power outside -30 to 30 D: its message shown (error
+                         // box, OK), the result group keeps what it showed
     Shown,               // display filled
     Unexpected,          // result -1: beep and kMsgCalculationError
   };
@@ -177,6 +191,7 @@ struct RefitResult {
 
 // Calculates one eye's final lens. The BTX question goes to answer; without one, to the
 // callback already set on the engine (and with none there, the computed axis is kept).
+// A shown field whose value is not a number makes the data Incomplete.
 RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in, char separator,
                                const TBtxAnswer& answer = {});
 

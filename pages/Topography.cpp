@@ -2,13 +2,11 @@
 
 #include <cmath>
 
+#include "pages/Common.h"
+
 namespace pages::topo {
 
-namespace {
-
-bool HoldsValue(double value) { return value != kNoValue; }
-
-}  // namespace
+bool HoldsValue(double value) { return value != kNoValue && pages::IsNumber(value); }
 
 std::optional<CentralTexts> SetR0Values(TCornea& cornea, const TopoEye& eye, char separator) {
   if (!(HoldsValue(eye.rfl) && HoldsValue(eye.rst) && HoldsValue(eye.aflm) &&

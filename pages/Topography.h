@@ -30,6 +30,11 @@ inline constexpr orvek::FieldSpec kAxis1{"EditAxis1", 0, 1, -1000, 1000, kNoValu
 inline constexpr std::array<const orvek::FieldSpec*, 8> kInputFields{
     &kRfl, &kAflm, &kRst, &kRs1, &kRs2, &kRs3, &kRs4, &kMw};
 
+// Whether a field's value counts: it differs from kNoValue and is a finite number. Every
+// function below treats any other value as an empty field, so no text can show an empty
+// number, "nan" or "inf".
+bool HoldsValue(double value);
+
 // The values of one eye's input fields as read.
 struct TopoEye {
   double rfl = kNoValue;

@@ -20,6 +20,14 @@ TEST(HsaCommand, PlainAndJson) {
   EXPECT_EQ(r.out, "Auf HSA0 umgerechnete Werte:\nSph.: 3.11\nZyl.: 0.00\nHSA: 0\n");
 }
 
+TEST(HsaCommand, RefusedConversionExitsWithStatusThree) {
+  // Sphere 493,33 and cylinder -426,67 before.
+  const CliRun r = Calc({"hsa", "--sph", "25", "--cyl", "12", "--axis", "0", "--hsa", "25"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.\n");
+  EXPECT_EQ(r.out, "");
+}
+
 TEST(HsaCommand, InputErrors) {
   struct Case {
     std::vector<std::string> args;

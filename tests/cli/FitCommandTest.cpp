@@ -109,4 +109,49 @@ TEST(FitCommand, InputErrorsExitWithStatusTwo) {
   EXPECT_EQ(r.status, 2);
 }
 
+// The reproducers of extreme input: no proposal, the message, status 3.
+TEST(FitCommand, ExtremeInputExitsWithStatusThreeAndItsMessage) {
+  const char* const notConvertible =
+      "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.\n";
+  struct Case {
+    std::vector<std::string> extra;  // replaces the refraction of FitArgs
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--sph", "30", "--cyl", "9.75", "--axis", "0", "--hsa", "25"}, notConvertible},  // 6360,25 before
+      {{"--sph", "30", "--cyl", "15", "--axis", "0", "--hsa", "25"}, notConvertible},    // -359,75 before
+      {{"--sph", "30", "--cyl", "10", "--axis", "0", "--hsa", "25"}, notConvertible},    // the pole
+      {{"--sph", "28.5", "--cyl", "15", "--axis", "0", "--hsa", "23"}, notConvertible},  // 86999,75 before
+      {{"--sph", "25", "--cyl", "0", "--axis", "0", "--hsa", "12"},
+       "Die berechnete Linsenstärke von 36,00 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt.\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> a = FitArgs();
+    a.resize(11);  // up to and including --hhd 11.5
+    a.insert(a.end(), c.extra.begin(), c.extra.end());
+    for (bool json : {false, true}) {
+      if (json) a.push_back("--json");
+      const CliRun r = Calc(a);
+      EXPECT_EQ(r.status, 3) << c.extra[1] << " " << c.extra[3];
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  // A flat radius of 20,00 would need a lens of 20,05.
+  const CliRun r = Calc({"fit", "--rfl", "20", "--rst", "19.9", "--aflm", "0", "--ecc", "0.45", "--hhd", "11.5",
+                         "--sph", "-3", "--cyl", "0", "--axis", "0", "--hsa", "12"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "Der berechnete Radius von 20,05 mm liegt außerhalb des Bereichs von 5,00 bis 20,00 mm.\n");
+}
+
+TEST(FitCommand, NoValueIsRefusedWithStatusTwo) {
+  std::vector<std::string> a = FitArgs();
+  a[6] = "-99";  // --aflm
+  const CliRun r = Calc(a);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "Die Angaben sind unvollständig: der Wert für [Achse flacher Meridian] (--aflm) entspricht dem "
+            "Leerwert -99 und gilt als nicht angegeben.\n");
+}
+
 }  // namespace

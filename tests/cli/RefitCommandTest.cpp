@@ -127,4 +127,29 @@ TEST(RefitCommand, PageChecksAndFailuresExitWith3) {
   }
 }
 
+TEST(RefitCommand, ExtremeOverRefractionExitsWith3) {
+  const std::vector<std::string> sph = {"refit", "--trial-type", "SPH", "--trial-mat", "ZYQ",
+                                        "--trial-rfl", "7.8", "--final-rfl", "7.8",
+                                        "--final-mat", "Boston-EQ-UV"};
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      // "sph 6357,00 zyl -6240,00" before.
+      {With(sph, {"--trial-fl", "-3", "--sph", "30", "--cyl", "9.75", "--axis", "0", "--hsa", "25"}),
+       "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!...\n"},
+      {With(sph, {"--trial-fl", "-3", "--sph", "30", "--cyl", "15", "--axis", "0", "--hsa", "25"}),
+       "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!...\n"},
+      {With(sph, {"--trial-fl", "10", "--sph", "25", "--hsa", "12"}),
+       "Die berechnete Linsenstärke von 45,75 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt.\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = Calc(c.args);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
 }  // namespace

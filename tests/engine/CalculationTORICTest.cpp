@@ -364,4 +364,72 @@ TEST(CalculationToric, CalculateHSA0ReportsFailure) {
   }
 }
 
+// The plausibility guard of CalculateHSA0: refraction (either cylinder sign) at its vertex
+// distance; whether it converts, and the result when it does.
+struct HsaGuardCase {
+  const char* label;
+  double sph, cyl, hsa;
+  bool converts;
+};
+
+void PrintTo(const HsaGuardCase& c, std::ostream* os) { *os << c.label; }
+
+class HsaGuard : public ::testing::TestWithParam<HsaGuardCase> {};
+
+TEST_P(HsaGuard, RefusedMeridianIsAFailureNotAValue) {
+  const auto& c = GetParam();
+  TCalculationToric calc;
+  TRefraction r{c.sph, c.cyl, 0, 0, 1, c.hsa};
+  calc.Transform2MinusCylinder(r);
+  if (c.converts) {
+    const TRefraction zero = calc.CalculateHSA0(r);
+    // Computed as before the guard existed.
+    const double h = 0.001 * c.hsa;
+    EXPECT_EQ(zero.Sph, r.Sph / (1.0 - h * r.Sph));
+    EXPECT_EQ(zero.Cyl, (r.Sph + r.Cyl) / (1.0 - h * (r.Sph + r.Cyl)) - zero.Sph);
+  } else {
+    EXPECT_THROW(calc.CalculateHSA0(r), EHsaConversionError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HsaGuard,
+    ::testing::Values(
+        // The reproducers of the refit (sph 6357, zyl -6240) and the vertex-distance page
+        // (sphere 493.33, cylinder -426.67).
+        HsaGuardCase{"+30 / +9.75 at 25 mm", 30, 9.75, 25, false},
+        HsaGuardCase{"+25 / +12 at 25 mm", 25, 12, 25, false},
+        HsaGuardCase{"pole +40 at 25 mm", 30, 10, 25, false},
+        HsaGuardCase{"sign change +45 at 25 mm", 30, 15, 25, false},
+        HsaGuardCase{"beyond 60 D: +30 at 25 mm", 30, 0, 25, false},
+        HsaGuardCase{"exactly 60 D: +37.5 at 10 mm", 30, 7.5, 10, true},
+        HsaGuardCase{"+30 at 12 mm", 30, 0, 12, true},
+        HsaGuardCase{"-30 / -15 at 5 mm", -30, -15, 5, true},
+        HsaGuardCase{"-30 / -15 at 25 mm", -30, -15, 25, true},
+        HsaGuardCase{"-5 / -1 at 12 mm", -5, -1, 12, true}));
+
+TEST(HsaGuardMeridians, EachMeridianIsGuarded) {
+  TCalculationToric calc;
+  // Without the minus-cylinder form first, the second meridian alone is refused.
+  EXPECT_THROW(calc.CalculateHSA0(TRefraction{0, 30, 0, 0, 1, 25}), EHsaConversionError);
+  EXPECT_NO_THROW(calc.CalculateHSA0(TRefraction{0, 30, 0, 0, 1, 5}));  // 35.3 D
+}
+
+TEST(HsaGuardMeridians, CalculateReportsTheFailedConversion) {
+  // quon-calc refit --trial-type SPH --trial-mat ZYQ --trial-rfl 7.8 --trial-fl -3 --sph 30
+  //   --cyl 9.75 --axis 0 --hsa 25 --final-rfl 7.8 --final-mat Boston-EQ-UV
+  TCalculationToric calc;
+  calc.InitObj();
+  calc.TrialLens.typ = T::sSPH;
+  calc.TrialLens.Nh = 1.427;
+  calc.TrialLens.R0fl = calc.TrialLens.R0st = 7.8;
+  calc.TrialLens.Dptfl = calc.TrialLens.Sph = -3;
+  calc.SetUref(TRefraction{30, 9.75, 0, 0, 1, 25});
+  calc.FinalLens.R0fl = calc.FinalLens.R0st = 7.8;
+  calc.FinalLens.Nh = 1.439;
+  EXPECT_EQ(calc.Calculate(), -1);
+  EXPECT_EQ(calc.FinalLens.typ, T::sNone);
+  EXPECT_EQ(calc.Results.Sph, 0);
+}
+
 }  // namespace

@@ -390,4 +390,70 @@ TEST(KiroPropose, NonFiniteInputNeverYieldsNaN) {
   }
 }
 
+// The plausibility guard of the conversion to the cornea, on a 7.80 / 7.60 cornea.
+struct VertexCase {
+  const char* label;
+  double sph, cyl, hsa;
+  bool convertible;
+};
+
+void PrintTo(const VertexCase& c, std::ostream* os) { *os << c.label; }
+
+class KiroVertexGuard : public ::testing::TestWithParam<VertexCase> {};
+
+TEST_P(KiroVertexGuard, RefusedRefractionGivesNoProposal) {
+  const auto& c = GetParam();
+  TKiroCalculate k = Configured(7.8, 7.6, 0, 11.5, 0.45, c.sph, c.cyl, 0, c.hsa);
+  EXPECT_EQ(k.VertexConversionValid(), c.convertible);
+  const int result = k.Propose();
+  if (c.convertible) {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(k.ErrCode(), 0) << k.ErrMsg();
+  } else {
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(k.ErrCode(), kErrVertexConversion);
+    EXPECT_EQ(k.ErrMsg(), "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KiroVertexGuard,
+    ::testing::Values(
+        // The reproducers: F' 6360.25, the pole (F' 40.25 from the unconverted power), a
+        // plus prescription turned into -359.75, the worst of the scan (86999.75).
+        VertexCase{"+30 / +9.75 at 25 mm", 30, 9.75, 25, false},
+        VertexCase{"+30 / +10 at 25 mm (pole)", 30, 10, 25, false},
+        VertexCase{"+30 / +15 at 25 mm (sign)", 30, 15, 25, false},
+        VertexCase{"+28.50 / +15 at 23 mm", 28.5, 15, 23, false},
+        VertexCase{"+25 / +15 at 25 mm (pole)", 25, 15, 25, false},
+        // Beyond 60 D short of the pole, and the limit itself (37.5 / 0.625 = 60 exactly).
+        VertexCase{"+30 at 25 mm (120 D)", 30, 0, 25, false},
+        VertexCase{"+37.75 at 10 mm", 30, 7.75, 10, false},
+        VertexCase{"+37.50 at 10 mm (60 D)", 30, 7.5, 10, true},
+        // Minus powers only shrink; nothing the fields accept is refused.
+        VertexCase{"-30 / -15 at 5 mm", -30, -15, 5, true},
+        VertexCase{"-30 / -15 at 25 mm", -30, -15, 25, true},
+        VertexCase{"+30 at 12 mm (47.6 D)", 30, 0, 12, true},
+        VertexCase{"-3 / -1 at 12 mm", -3, -1, 12, true},
+        VertexCase{"+25 / +15 without vertex distance", 25, 15, 0, true}));
+
+TEST(KiroVertexGuardFallback, GettersKeepTheirFallback) {
+  TKiroCalculate k;
+  k.SetRefraction({30, 9.75, 0, 25, 0});
+  EXPECT_FALSE(k.VertexConversionValid());
+  EXPECT_EQ(k.GetSph0(), 39.75);  // unconverted, as before
+  EXPECT_EQ(k.GetCyl0(), -9.75);
+  k.SetRefraction({-3, -1, 0, kNaN, 0});
+  EXPECT_FALSE(k.VertexConversionValid());
+  EXPECT_EQ(k.GetSph0(), -3);
+}
+
+TEST(KiroVertexGuardFallback, ANewRefractionIsProposedAgain) {
+  TKiroCalculate k = Configured(7.8, 7.6, 0, 11.5, 0.45, 30, 10, 0, 25);
+  ASSERT_EQ(k.Propose(), -1);
+  k.SetRefraction({-3, -1, 180, 12, 0});  // no InitObj in between: ErrCode stays 3
+  EXPECT_EQ(k.Propose(), 0);
+  EXPECT_DOUBLE_EQ(k.Lens.fv, -2.5);
+}
+
 }  // namespace

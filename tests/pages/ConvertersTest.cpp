@@ -29,6 +29,31 @@ TEST(HsaConverter, Conversions) {
   EXPECT_FALSE(ConvertHSA(engine, 100, 0, 0, 10, ','));
 }
 
+TEST(HsaConverter, RefusedConversionGivesNoNumbers) {
+  TCalculationToric engine;
+  struct Case {
+    const char* label;
+    double sph, cyl, axis, hsa;
+  };
+  const Case cases[] = {
+      {"sphere 493,33 and cylinder -426,67 before", 25, 12, 0, 25},
+      {"the pole: +40 at 25 mm", 25, 15, 0, 25},
+      {"plus turned minus: +37 at 25 mm with cylinder 12", 25, 12, 90, 25},
+      {"beyond 60 D: +25 at 25 mm", 25, 0, 0, 25},
+      {"no number", std::numeric_limits<double>::quiet_NaN(), 0, 0, 12},
+      {"no number", -5, 0, 0, std::numeric_limits<double>::infinity()},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(ConvertHSA(engine, c.sph, c.cyl, c.axis, c.hsa, ',')) << c.label;
+  EXPECT_EQ(pages::kMsgVertexConversion,
+            "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.");
+  // The strongest values the fields accept short of that still convert.
+  const auto r = ConvertHSA(engine, 25, 12, 0, 5, ',');
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->sphText, "45,40");  // 37 / 0.815
+  EXPECT_EQ(r->cylText, "-16,83");  // 25 / 0.875 - 37 / 0.815
+  EXPECT_TRUE(ConvertHSA(engine, -25, -12, 0, 25, ','));
+}
+
 TEST(HsaConverter, CylinderFieldDecidesAxis) {
   struct Case {
     const char* text;

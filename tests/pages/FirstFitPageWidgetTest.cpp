@@ -394,4 +394,35 @@ TEST_F(FirstFitPage, EveryControlSaysWhatItIsAndForWhichEye) {
   EXPECT_TRUE(seen.contains("Vorschlag R0 flach, linkes Auge"));
 }
 
+TEST_F(FirstFitPage, RefractionThatCannotBeConvertedGivesNoProposal) {
+  const QString notConvertible =
+      "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.";
+  messages.answers = {false};  // the residual cylinder of this start asks for a prism
+  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "9.75", "0", "25"});
+  ASSERT_TRUE(Shown("RAGroupBoxFit"));
+  ASSERT_NE(Text("RAEditFitSph0"), "");
+  messages.Clear();
+  Type("RAEditFitSph", "30");  // +30 / +9,75 x 0 at 25 mm: F´ 6360,25 dpt before
+  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{notConvertible});  // once, not twice
+  EXPECT_EQ(Text("RAEditFitSph0"), "");  // no converted value of the earlier refraction stays
+  EXPECT_EQ(Text("RAEditFitCyl0"), "");
+  EXPECT_EQ(Text("RAEditFitA0"), "");
+
+  // Beyond the power field: the range message instead of the proposal.
+  EnterEye("RA", {}, {"25", "0", "0", "12"});
+  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  ASSERT_FALSE(messages.Texts(Kind::Error).empty());
+  EXPECT_EQ(messages.Texts(Kind::Error).back(),
+            "Die berechnete Linsenstärke von 36,00 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt.");
+  EXPECT_EQ(Text("RAEditFitSph0"), "35,71");
+
+  // Keratometry still missing: the display names the reason itself.
+  form->Reset();
+  messages.Clear();
+  EnterEye("LA", {}, {"30", "10", "0", "25"});
+  EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{notConvertible});
+  EXPECT_FALSE(Shown("LAGroupBoxFit"));
+}
+
 }  // namespace

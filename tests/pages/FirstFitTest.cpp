@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pages/Common.h"
+
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using namespace firstfit;
 
@@ -181,6 +192,159 @@ TEST_F(ProposeFixture, BitoricOrderText) {
 
 TEST(FirstFitMessages, PrismQuestionShowsTheSignedCylinder) {
   EXPECT_EQ(PrismQuestion(-1.0, ','), "Restzylinder (-1,00dpt) erwartet. Stabilisierungs-Prisma gewünscht?");
+}
+
+// The reproducers of extreme input on a 7.80 / 7.60 cornea (flat meridian at 0, 11.5 mm):
+// the refraction at its vertex distance and what the eye then gets.
+struct ExtremeCase {
+  const char* label;
+  double rfl, rst, sph, cyl, hsa;
+  ProposalStatus status;
+  const char* message;  // with ',' as separator
+};
+
+void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.label; }
+
+class FirstFitExtremeInput : public ::testing::TestWithParam<ExtremeCase> {};
+
+constexpr const char* kNotConvertible =
+    "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.";
+
+TEST_P(FirstFitExtremeInput, NoUnorderableOrSignFlippedLens) {
+  const auto& c = GetParam();
+  TKiroCalculate engine;
+  EyeState state;
+  int questions = 0;
+  const auto out = ProposeEye(engine, Eye(c.rfl, c.rst, 0, 0.45, 11.5, c.sph, c.cyl, 0, c.hsa), state,
+                              [&](double) { return ++questions, true; }, ',');
+  EXPECT_EQ(out.status, c.status);
+  EXPECT_EQ(out.message, c.message);
+  if (c.status != ProposalStatus::Proposed) {
+    EXPECT_TRUE(state.start);  // the eye stays fresh
+    EXPECT_FALSE(state.prism);
+    EXPECT_EQ(questions, 0);   // no prism question for a lens that is not shown
+    EXPECT_EQ(out.view.dptfl, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstFitExtremeInput,
+    ::testing::Values(
+        ExtremeCase{"F' 6360,25 before", 7.8, 7.6, 30, 9.75, 25, ProposalStatus::NotConvertible, kNotConvertible},
+        ExtremeCase{"plus turned minus (-359,75) before", 7.8, 7.6, 30, 15, 25, ProposalStatus::NotConvertible,
+                    kNotConvertible},
+        ExtremeCase{"exactly at the pole (40,25 unconverted) before", 7.8, 7.6, 30, 10, 25,
+                    ProposalStatus::NotConvertible, kNotConvertible},
+        ExtremeCase{"worst of the scan (86999,75) before", 7.8, 7.6, 28.5, 15, 23,
+                    ProposalStatus::NotConvertible, kNotConvertible},
+        ExtremeCase{"beyond the power field", 7.8, 7.6, 25, 0, 12, ProposalStatus::OutOfRange,
+                    "Die berechnete Linsenstärke von 36,00 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt."},
+        ExtremeCase{"steep power of a BTC beyond the field", 10, 7, -25, -5, 12, ProposalStatus::OutOfRange,
+                    "Die berechnete Linsenstärke von -32,75 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt."},
+        ExtremeCase{"r0fl 20,05 for a flat radius of 20,00", 20, 19.9, -3, 0, 12, ProposalStatus::OutOfRange,
+                    "Der berechnete Radius von 20,05 mm liegt außerhalb des Bereichs von 5,00 bis 20,00 mm."},
+        ExtremeCase{"the strongest minus is still proposed", 7.8, 7.6, -30, -15, 5, ProposalStatus::Proposed, ""},
+        ExtremeCase{"+29 at 5 mm: 33,87 D, not convertible nor orderable", 7.8, 7.6, 29, 0, 5,
+                    ProposalStatus::OutOfRange,
+                    "Die berechnete Linsenstärke von 34,25 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt."},
+        ExtremeCase{"an ordinary prescription", 7.8, 7.6, -3, -1, 12, ProposalStatus::Proposed, ""}));
+
+TEST(FirstFitExtremeValues, NonFiniteValuesAreRefusedAtTheEntry) {
+  for (double bad : {kNaN, kInf, -kInf}) {
+    for (int field = 0; field < 9; ++field) {
+      double v[9] = {7.8, 7.6, 0, 0.45, 11.5, -3, -1, 180, 12};
+      v[field] = bad;
+      const EyeInput in = Eye(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+      EXPECT_FALSE(Complete(in)) << field;
+      TKiroCalculate engine;
+      EyeState state;
+      const auto out = ProposeEye(engine, in, state, {}, ',');
+      EXPECT_EQ(out.status, ProposalStatus::Incomplete) << field;
+      EXPECT_EQ(out.message, "");
+      EXPECT_TRUE(state.start);
+      const auto zero = RefractionAtZero(TCalculationToric{}, in, ',');
+      for (const std::string& t : {zero.sph0, zero.cyl0, zero.a0, zero.message})
+        EXPECT_EQ(t.find_first_of("ni"), std::string::npos) << field << ": " << t;  // no nan, no inf
+    }
+  }
+  EXPECT_FALSE(IsSet(kNaN));
+  EXPECT_FALSE(IsSet(kNotSet));
+  EXPECT_TRUE(IsSet(0));
+}
+
+TEST(FirstFitExtremeValues, RefractionAtZeroDisplay) {
+  const TCalculationToric engine;
+  // An ordinary refraction: the three texts.
+  auto v = RefractionAtZero(engine, Eye(7.8, 7.6, 0, 0.45, 11.5, -3, -1, 180, 12), ',');
+  EXPECT_EQ(v.sph0, "-2,90");
+  EXPECT_EQ(v.cyl0, "-0,92");
+  EXPECT_EQ(v.a0, "180");
+  EXPECT_EQ(v.message, "");
+  // Not convertible, the keratometry still missing: empty texts and the message here.
+  v = RefractionAtZero(engine, Eye(kNotSet, kNotSet, 0, kNotSet, 11.5, 30, 10, 0, 25), ',');
+  EXPECT_EQ(v.sph0 + v.cyl0 + v.a0, "");
+  EXPECT_EQ(v.message, kNotConvertible);
+  // A complete eye hears the reason from its proposal instead, once.
+  v = RefractionAtZero(engine, Eye(7.8, 7.6, 0, 0.45, 11.5, 30, 10, 0, 25), ',');
+  EXPECT_EQ(v.sph0 + v.cyl0 + v.a0, "");
+  EXPECT_EQ(v.message, "");
+  // Incomplete refraction: nothing.
+  v = RefractionAtZero(engine, Eye(7.8, 7.6, 0, 0.45, 11.5, 30, 10, 0, kNotSet), ',');
+  EXPECT_EQ(v.sph0 + v.cyl0 + v.a0 + v.message, "");
+}
+
+// The in-range refractions on a 7.80 / 7.60 cornea with the cylinder axis at 0 and the
+// vertex distance at each of its field's steps (5 to 25 mm). The sphere and the cylinder
+// are sampled every 1.5 D from their fields' ends, and every quarter dioptre in the plus
+// corner (sphere from +25, cylinder from +10) where the 21 exact poles lie.
+TEST(FirstFitExtremeValues, SweepOfTheRefractionGridNeverShowsASignFlipOrAnUnorderableLens) {
+  std::vector<std::pair<double, double>> grid;  // sphere, cylinder
+  for (int s = -120; s <= 120; ++s)
+    for (int c = -60; c <= 60; ++c)
+      if ((s % 6 == 0 && c % 6 == 0) || (s >= 100 && c >= 40)) grid.emplace_back(s * 0.25, c * 0.25);
+  int proposed = 0, notConvertible = 0, outOfRange = 0, poles = 0;
+  TKiroCalculate engine;
+  for (int hsa = 5; hsa <= 25; ++hsa) {
+    for (const auto& [sph, cyl] : grid) {
+      const double plusMeridian = sph + std::max(cyl, 0.0);  // the meridian a plus lens follows
+      if (plusMeridian * hsa == 1000) ++poles;
+      EyeState state;
+      const auto out = ProposeEye(engine, Eye(7.8, 7.6, 0, 0.45, 11.5, sph, cyl, 0, hsa), state, {}, ',');
+      auto where = [&] { return std::to_string(sph) + " / " + std::to_string(cyl) + " at " + std::to_string(hsa); };
+      switch (out.status) {
+        case ProposalStatus::Proposed: {
+          ++proposed;
+          const TKiroContactLensData& lens = engine.Lens;
+          ASSERT_TRUE(lens.fv >= -30 && lens.fv <= 30) << where() << ": " << lens.fv;
+          ASSERT_TRUE(lens.r0fl >= 5 && lens.r0fl <= 20) << where();
+          ASSERT_TRUE(lens.dg >= 8 && lens.dg <= 11.8) << where();
+          // No plus prescription becomes a minus lens, nor the other way round (below
+          // 1 D the tear lens of about +0.27 D may decide).
+          if (std::fabs(plusMeridian) >= 1) {
+            ASSERT_EQ(lens.fv > 0, plusMeridian > 0) << where() << ": " << lens.fv;
+          }
+          ASSERT_NE(out.view.dptfl, "");
+          break;
+        }
+        case ProposalStatus::NotConvertible:
+          ++notConvertible;
+          ASSERT_GT(plusMeridian, 24) << where();  // beyond 60 D at the cornea
+          ASSERT_EQ(out.message, kNotConvertible);
+          break;
+        case ProposalStatus::OutOfRange:
+          ++outOfRange;
+          ASSERT_GT(plusMeridian, 17) << where();  // beyond 30 D at the cornea
+          ASSERT_NE(out.message.find("Linsenstärke"), std::string::npos) << where();
+          break;
+        default:
+          FAIL() << where() << ": status " << static_cast<int>(out.status);
+      }
+    }
+  }
+  EXPECT_EQ(poles, 21);
+  EXPECT_GT(notConvertible, 0);
+  EXPECT_GT(outOfRange, 0);
+  EXPECT_GT(proposed, notConvertible + outOfRange);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using namespace pages::refit;
 using T = TContactLensTypes;
@@ -345,6 +349,139 @@ TEST(RefitPage, ResultTextsPerType) {
   }
   EXPECT_EQ(LensTypeName(T::sBTC), "sBTC");
   EXPECT_EQ(LensTypeName(T::sVPTinBT), "sVPTinBT");
+}
+
+// Extreme over-refractions on the fixture's trial lens: what the eye then gets.
+struct RefitExtremeCase {
+  const char* label;
+  double trialPower, sph, cyl, hsa;
+  RefitResult::Outcome outcome;
+  const char* message;
+};
+
+void PrintTo(const RefitExtremeCase& c, std::ostream* os) { *os << c.label; }
+
+class RefitExtremeInput : public ::testing::TestWithParam<RefitExtremeCase> {};
+
+TEST_P(RefitExtremeInput, NoUnorderableLens) {
+  const auto& c = GetParam();
+  // quon-calc refit --trial-type SPH --trial-mat ZYQ --trial-rfl 7.8 --trial-fl ... --sph ...
+  //   --cyl ... --axis 0 --hsa ... --final-rfl 7.8 --final-mat Boston-EQ-UV
+  RefitInputs in;
+  in.trialTypeText = std::string(kTrialTypeItems[4]);
+  in.trialMaterialText = "ZYQ";
+  in.trialMaterialChosen = true;
+  in.finalMaterialText = "Boston-EQ-UV";
+  in.finalMaterialChosen = true;
+  in.rfl = {7.80};
+  in.rst = in.dptst = in.a = {kNoValue, false};
+  in.dptfl = {c.trialPower};
+  in.sph = {c.sph};
+  in.cyl = {c.cyl};
+  in.axis = {0.0};
+  in.hsa = {c.hsa};
+  in.stab = {0.0};
+  in.rflRZ = {7.80};
+  in.rstRZ = {kNoValue, false};
+  in.dgRZ = {9.6};
+  TCalculationToric engine;
+  const RefitResult r = CalculateRefitLens(engine, in, ',');
+  EXPECT_EQ(r.outcome, c.outcome);
+  EXPECT_EQ(r.message, c.message);
+  EXPECT_EQ(r.result, 0);
+  if (c.outcome != RefitResult::Outcome::Shown) {
+    EXPECT_EQ(r.display.powerLine, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefitExtremeInput,
+    ::testing::Values(
+        RefitExtremeCase{"sph 6357 zyl -6240 before", -3, 30, 9.75, 25, RefitResult::Outcome::EngineFailed,
+                         "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!..."},
+        RefitExtremeCase{"the pole", -3, 30, 10, 25, RefitResult::Outcome::EngineFailed,
+                         "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!..."},
+        RefitExtremeCase{"plus turned minus", -3, 30, 15, 25, RefitResult::Outcome::EngineFailed,
+                         "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!..."},
+        RefitExtremeCase{"beyond what can be ordered", 10, 25, 0, 12, RefitResult::Outcome::OutOfRange,
+                         "Die berechnete Linsenstärke von 45,75 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt."},
+        RefitExtremeCase{"a strong over-refraction on a strong trial lens", -25, 25, 0, 12,
+                         RefitResult::Outcome::Shown, ""}));
+
+TEST(RefitExtremeValues, NonFiniteValuesAreRefusedAtTheEntry) {
+  TCalculationToric engine;
+  for (double bad : {kNaN, kInf, -kInf}) {
+    // Every shown field: the data count as incomplete, nothing is computed or shown.
+    for (RefitField RefitInputs::*field : {&RefitInputs::rfl, &RefitInputs::dptfl, &RefitInputs::sph,
+                                           &RefitInputs::cyl, &RefitInputs::axis, &RefitInputs::hsa,
+                                           &RefitInputs::stab, &RefitInputs::rflRZ, &RefitInputs::rstRZ,
+                                           &RefitInputs::dgRZ}) {
+      RefitInputs in;
+      in.trialTypeText = std::string(kTrialTypeItems[4]);
+      in.trialMaterialText = in.finalMaterialText = "Boston-EQ-UV";
+      in.trialMaterialChosen = in.finalMaterialChosen = true;
+      in.rfl = {7.8};
+      in.rst = in.dptst = in.a = {kNoValue, false};
+      in.dptfl = {-3};
+      in.sph = {-0.5};
+      in.cyl = in.axis = in.stab = {0.0};
+      in.hsa = {12};
+      in.rflRZ = {7.8};
+      in.rstRZ = {7.4};
+      in.dgRZ = {9.6};
+      ASSERT_EQ(CalculateRefitLens(engine, in, ',').outcome, RefitResult::Outcome::Shown);
+      (in.*field).value = bad;
+      const RefitResult r = CalculateRefitLens(engine, in, ',');
+      EXPECT_EQ(r.outcome, RefitResult::Outcome::Incomplete);
+      EXPECT_EQ(r.message, "");
+    }
+    // The helpers of the leave handling take it for an empty field.
+    const Prefill p = PrefillFinalRadii(LeftField::TrialRfl, bad, false, ',');
+    EXPECT_FALSE(p.rflRZ || p.rstRZ || p.showPanel);
+    EXPECT_EQ(CheckTrialField(T::sBT, LeftField::TrialRst, 7.8, bad, -3, -2).message, "");
+    EXPECT_FALSE(OverRefractionComplete(bad, 0, 0, 12));
+    EXPECT_FALSE(OverRefractionAtZero(engine, -1, bad, 0, 12, ','));
+    // A diameter that is no number shows as the preset 9.6, never as an empty slot.
+    TContactLensParams f;
+    f.typ = T::sVPT;
+    f.R0fl = 7.8;
+    EXPECT_EQ(ShowResults(f, bad, "Boston-EQ-UV", ',').geometryLine, "R0 7,80    dg 9,6   P 1,4");
+  }
+}
+
+TEST(RefitExtremeValues, OverRefractionAtZeroOnlyWithinItsFields) {
+  TCalculationToric engine;
+  struct Case {
+    double sph, cyl, hsa;
+    bool shown;
+  } cases[] = {
+      {-30, -15, 5, true},    // -26,09 / -10,64
+      {25, 0, 12, false},     // 35,71: beyond the sphere field's 30
+      {0, 15, 25, false},     // minus form +15 / -15: cylinder -24,00 beyond 15
+      {30, 9.75, 25, false},  // refused by the conversion itself
+      {20, 0, 12, true},      // 26,32
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OverRefractionAtZero(engine, c.sph, c.cyl, 0, c.hsa, ',').has_value(), c.shown)
+        << c.sph << " / " << c.cyl << " at " << c.hsa;
+}
+
+TEST(RefitExtremeValues, FinalLensPowersWithinTheFields) {
+  TContactLensParams f;
+  f.typ = T::sBTC;
+  f.Dptfl = -28.0;
+  f.Dptst = -31.25;
+  EXPECT_EQ(FinalLensOutOfRange(f, ','),
+            "Die berechnete Linsenstärke von -31,25 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt.");
+  f.typ = T::sRT;  // the steep power is not shown
+  EXPECT_FALSE(FinalLensOutOfRange(f, ','));
+  f.typ = T::sVPT;  // the power line shows sphere and cylinder
+  f.Sph = 4;
+  f.Cyl = -30.25;
+  EXPECT_EQ(FinalLensOutOfRange(f, '.'),
+            "Die berechnete Linsenstärke von -30.25 dpt liegt außerhalb des Bereichs von -30.00 bis 30.00 dpt.");
+  f.Cyl = -30;
+  EXPECT_FALSE(FinalLensOutOfRange(f, '.'));
 }
 
 }  // namespace

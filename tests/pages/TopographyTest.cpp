@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using namespace pages::topo;
 
@@ -116,6 +120,52 @@ TEST(TopographyPage, MeanEccentricityNeedsBothGroups) {
   EXPECT_EQ(SetAvgExz(cornea, true, true, ','), "0,47");
   EXPECT_FALSE(SetAvgExz(cornea, true, false, ','));
   EXPECT_FALSE(SetAvgExz(cornea, false, true, ','));
+}
+
+// A radius, axis or angle that is no number counts as an empty field: its group keeps what
+// it had, and no text holds an empty number slot, "nan" or "inf".
+struct NonFiniteCase {
+  const char* field;
+  void (*set)(TopoEye&, double);
+  bool centralKept, sagittalKept;
+};
+
+TEST(TopographyPage, NonFiniteValuesCountAsEmpty) {
+  const NonFiniteCase cases[] = {
+      {"rfl", [](TopoEye& e, double v) { e.rfl = v; }, true, false},
+      {"rst", [](TopoEye& e, double v) { e.rst = v; }, true, false},
+      {"aflm", [](TopoEye& e, double v) { e.aflm = v; }, true, false},
+      {"mw", [](TopoEye& e, double v) { e.mw = v; }, true, false},
+      {"rs1", [](TopoEye& e, double v) { e.rs[0] = v; }, false, true},
+      {"rs4", [](TopoEye& e, double v) { e.rs[3] = v; }, false, true},
+  };
+  for (double bad : {kNaN, kInf, -kInf}) {
+    for (const NonFiniteCase& c : cases) {
+      TCornea cornea;
+      cornea.SetR0fl(7.5);
+      cornea.SetRS1(7.9);
+      TopoEye e = ExampleEye(0);
+      c.set(e, bad);
+      const TopoEyeResult r = UpdateEye(cornea, e, ',');
+      EXPECT_EQ(r.central.has_value(), !c.centralKept) << c.field;
+      EXPECT_EQ(r.toriPeri.has_value(), !c.sagittalKept) << c.field;
+      if (c.centralKept) {
+        EXPECT_EQ(cornea.R0fl(), 7.5) << c.field;
+      }
+      if (c.sagittalKept) {
+        EXPECT_EQ(cornea.Rs1(), 7.9) << c.field;
+      }
+      EXPECT_FALSE(r.em);
+      EXPECT_FALSE(r.showTransfer);
+      std::string all = r.toriPeri.value_or("");
+      if (r.central) all += r.central->axis1 + r.central->toriCentr + r.central->hhAstigCentr;
+      for (const auto& text : r.eccentricities) all += text;
+      EXPECT_EQ(all.find_first_of("naif"), std::string::npos) << c.field << ": " << all;
+    }
+  }
+  EXPECT_FALSE(HoldsValue(kNaN));
+  EXPECT_FALSE(HoldsValue(kNoValue));
+  EXPECT_TRUE(HoldsValue(0));
 }
 
 }  // namespace
