@@ -214,7 +214,8 @@ class TKiroCalculate {
   TKiroCorneaData fCornea;
   TKiroContactLensData fContactLens;
   bool fWithQUONF = false;
-  std::int32_t fKeratokonusState = 0;
+  // Kept for the record layout of the engine; nothing reads them.
+  [[maybe_unused]] std::int32_t fKeratokonusState = 0;
   TKiroContactLensDesign fLensDesign = CLD_NONE;
   TKiroContactLensType fLensType = CLT_NONE;
   TKiroContactLensData fContactLensNRCL;
@@ -225,9 +226,9 @@ class TKiroCalculate {
   TKiroContactLensDesign fDefLensDesign = CLD_VELTA;
   std::vector<TKiroContactLensDesign> fAvailableDesigns;
   TKiroRefractionData fRefraction;
-  bool fWTR = false;
-  bool fATR = false;
-  bool fOblique = false;
+  [[maybe_unused]] bool fWTR = false;
+  [[maybe_unused]] bool fATR = false;
+  [[maybe_unused]] bool fOblique = false;
   bool fZYQ = false;
 
   // Refraction in minus-cylinder form (s, c, a) of the stored refraction.

@@ -305,12 +305,16 @@ TEST(FirstFitExtremeValues, SweepOfTheRefractionGridNeverShowsASignFlipOrAnUnord
   int proposed = 0, notConvertible = 0, outOfRange = 0, poles = 0;
   TKiroCalculate engine;
   for (int hsa = 5; hsa <= 25; ++hsa) {
-    for (const auto& [sph, cyl] : grid) {
+    for (const auto& point : grid) {
+      const double sph = point.first;
+      const double cyl = point.second;
       const double plusMeridian = sph + std::max(cyl, 0.0);  // the meridian a plus lens follows
       if (plusMeridian * hsa == 1000) ++poles;
       EyeState state;
       const auto out = ProposeEye(engine, Eye(7.8, 7.6, 0, 0.45, 11.5, sph, cyl, 0, hsa), state, {}, ',');
-      auto where = [&] { return std::to_string(sph) + " / " + std::to_string(cyl) + " at " + std::to_string(hsa); };
+      auto where = [&] {
+        return orvek::FormatFixed(sph, 2) + " / " + orvek::FormatFixed(cyl, 2) + " at " + std::to_string(hsa);
+      };
       switch (out.status) {
         case ProposalStatus::Proposed: {
           ++proposed;
