@@ -28,6 +28,7 @@
 #include "app/PageControl.h"
 #include "app/Version.h"
 #include "controls/OrvekEdit.h"
+#include "media/MaterialFiles.h"
 #include "pages/Common.h"
 
 namespace {
@@ -730,7 +731,7 @@ void TMainForm::FormCreate() {
   SetTabShown(kPageVideo, false);
   ShowPage(kPageInformation);
 
-  SetFilmActive(QFileInfo(QDir::current().filePath(QStringLiteral("QUON_Razerid.wmv"))).isFile());
+  SetFilmActive(!media::FindMaterial(media::kProgramVideo).isEmpty());
 
   for (QLabel* mark : fTrademarks)
     if (mark) mark->setText(QStringLiteral("®"));
