@@ -2,27 +2,16 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/Messages.h"
+#include "media/EngineModule.h"
 #include "media/MaterialFiles.h"
+#include "media/MediaEngines.h"
 #include "media/Placement.h"
-
-namespace {
-
-// Whether `path` holds a PDF document with at least one page that the engine can read.
-bool Readable(const QString& path) {
-  QPdfDocument probe;
-  return probe.load(path) == QPdfDocument::Error::None && probe.pageCount() > 0;
-}
-
-}  // namespace
 
 TFormPDF::TFormPDF(TMessages& messages, QWidget* mainWindow)
     : QDialog(nullptr), fMessages(messages), fMainWindow(mainWindow) {
@@ -31,9 +20,9 @@ TFormPDF::TFormPDF(TMessages& messages, QWidget* mainWindow)
   setSizeGripEnabled(true);
   if (mainWindow) setFont(mainWindow->font());
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  fLayout = new QVBoxLayout(this);
+  fLayout->setContentsMargins(0, 0, 0, 0);
+  fLayout->setSpacing(0);
 
   auto* panel1 = new QWidget(this);
   panel1->setObjectName(QStringLiteral("Panel1"));
@@ -47,19 +36,9 @@ TFormPDF::TFormPDF(TMessages& messages, QWidget* mainWindow)
   fSpeedBtnBack->setMinimumWidth(96);
   bar->addWidget(fSpeedBtnBack);
   bar->addStretch(1);
-  layout->addWidget(panel1);
-
-  fAcroPDF1 = new QPdfView(this);
-  fAcroPDF1->setObjectName(QStringLiteral("AcroPDF1"));
-  fAcroPDF1->setAccessibleName(QStringLiteral("PDF-Dokument"));
-  fAcroPDF1->setFocusPolicy(Qt::StrongFocus);
-  // Page after page, each scaled to fit the view whole.
-  fAcroPDF1->setPageMode(QPdfView::PageMode::MultiPage);
-  fAcroPDF1->setZoomMode(QPdfView::ZoomMode::FitInView);
-  // A frame of the same width in both states, so the focus shows without a jump.
-  fAcroPDF1->setStyleSheet(QStringLiteral("QPdfView#AcroPDF1 { border: 2px solid transparent; }"
-                                          "QPdfView#AcroPDF1:focus { border-color: #4b2676; }"));
-  layout->addWidget(fAcroPDF1, 1);
+  fLayout->addWidget(panel1);
+  // The viewer fills the rest once it exists.
+  fLayout->addStretch(1);
 
   connect(fSpeedBtnBack, &QPushButton::clicked, this, &TFormPDF::SpeedBtnBackClick);
 
@@ -67,44 +46,46 @@ TFormPDF::TFormPDF(TMessages& messages, QWidget* mainWindow)
 }
 
 TFormPDF::~TFormPDF() {
-  // The view's renderer may still use the document: the view goes first.
-  delete fAcroPDF1;
-  fAcroPDF1 = nullptr;
+  // Before the dialog's children go, the viewer among them.
+  fAcroPDF1.reset();
 }
 
 int TFormPDF::ShowModal() { return exec(); }
 
 void TFormPDF::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) media::PlaceOver(*this, fMainWindow);
-  if (!event->spontaneous()) FormShow();
+  if (event->spontaneous()) return;  // back from minimized
+  media::PlaceOver(*this, fMainWindow);
+  FormShow();
 }
 
 void TFormPDF::FormShow() {
+  if (!fAcroPDF1 && !fEngineFailed) {
+    QString error;
+    fAcroPDF1 = media::NewPdfEngine(this, error);
+    if (fAcroPDF1) {
+      delete fLayout->takeAt(1);  // the stretch
+      fLayout->addWidget(fAcroPDF1->Viewer(), 1);
+      fAcroPDF1->Viewer()->show();
+    } else {
+      fEngineFailed = true;  // said once; the dialog stays empty
+      ShowErrorLater(error);
+    }
+  }
+  if (!fAcroPDF1) return;
   const QString path = media::FindMaterial(fFilename);
   if (path.isEmpty()) return;  // no document, or not found: the viewer stays as it was
-  if (!Readable(path)) {
-    // Shown once the dialog is on screen, not inside the show.
-    const QString name = QFileInfo(path).fileName();
-    QTimer::singleShot(0, this, [this, name] {
-      fMessages.Error(QStringLiteral("Das Dokument „%1“ kann nicht angezeigt werden: Die Datei ist leer, "
-                                     "beschädigt oder kein PDF-Dokument.")
-                          .arg(name));
-    });
-    return;
-  }
-  if (!fDocument) {
-    fDocument = new QPdfDocument(this);
-    fDocument->setObjectName(QStringLiteral("PdfDocument"));
-    fAcroPDF1->setDocument(fDocument);
-  }
-  if (fDocument->load(path) != QPdfDocument::Error::None) {
-    fLoadedFile.clear();  // changed since the check
+  if (!fAcroPDF1->Load(path)) {
+    ShowErrorLater(QStringLiteral("Das Dokument „%1“ kann nicht angezeigt werden: Die Datei ist leer, "
+                                  "beschädigt oder kein PDF-Dokument.")
+                       .arg(QFileInfo(path).fileName()));
     return;
   }
   fLoadedFile = path;
-  fAcroPDF1->verticalScrollBar()->setValue(0);
-  fAcroPDF1->show();
 }
 
 void TFormPDF::SpeedBtnBackClick() { close(); }
+
+void TFormPDF::ShowErrorLater(const QString& text) {
+  QTimer::singleShot(0, this, [this, text] { fMessages.Error(text); });
+}

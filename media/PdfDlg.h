@@ -1,20 +1,23 @@
 #pragma once
 // TFormPDF: the modal dialog "PDF-Anzeige" that shows a document of the information
-// material: a bar with "Zurück" along the top and the viewer filling the rest, whole
-// pages at a time, without tool bar or side pane.
+// material: a bar with "Zurück" along the top and the viewer AcroPDF1 filling the rest,
+// whole pages one after the other, without tool bar or side pane.
 //
-// The PDF engine is heavy, so the document object is made when the first document is
-// loaded. A document is checked before it replaces the one shown: a missing, empty or
-// damaged file leaves the viewer as it was.
+// The PDF engine is heavy (a module of its own), so the viewer is made when the dialog is
+// first shown and the document object when the first document is loaded. A document is
+// checked before it replaces the one shown: a missing, empty or damaged file leaves the
+// viewer as it was.
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
-class QPdfDocument;
-class QPdfView;
+#include <memory>
+
 class QPushButton;
+class QVBoxLayout;
 class TMessages;
+class TPdfEngine;
 
 class TFormPDF : public QDialog {
   Q_OBJECT
@@ -36,9 +39,8 @@ class TFormPDF : public QDialog {
   void FormShow();
   void SpeedBtnBackClick();
 
-  QPdfView* Viewer() const { return fAcroPDF1; }
-  // The document shown; nullptr until one has been loaded.
-  QPdfDocument* Document() const { return fDocument; }
+  // The viewer; nullptr until the dialog is first shown.
+  TPdfEngine* AcroPDF1() const { return fAcroPDF1.get(); }
   // Full path of the document shown; empty until one has been loaded.
   QString LoadedFile() const { return fLoadedFile; }
 
@@ -46,11 +48,15 @@ class TFormPDF : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Shows `text` in an error box once the dialog is on screen.
+  void ShowErrorLater(const QString& text);
+
   TMessages& fMessages;
   QPointer<QWidget> fMainWindow;
   QString fFilename;
   QString fLoadedFile;
+  QVBoxLayout* fLayout = nullptr;
   QPushButton* fSpeedBtnBack = nullptr;
-  QPdfView* fAcroPDF1 = nullptr;
-  QPdfDocument* fDocument = nullptr;
+  std::unique_ptr<TPdfEngine> fAcroPDF1;
+  bool fEngineFailed = false;
 };

@@ -1,43 +1,28 @@
 #include "media/VideoDlg.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaDevices>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 #include <algorithm>
 #include <limits>
 
 #include "app/Messages.h"
+#include "media/EngineModule.h"
 #include "media/MaterialFiles.h"
+#include "media/MediaEngines.h"
 #include "media/Placement.h"
 
 namespace {
 
 const QString kPause = QStringLiteral("Pause");
 const QString kResume = QStringLiteral("Weiter");
-
-// Whether the player, right after opening a file, can play it. The FFmpeg player of Qt 6.4
-// opens a local file at once and reports a file it cannot read as an error; it also
-// divides by the video's frame rate while drawing, so a video whose frame rate could not
-// be read (a file cut short) must not be played: it would end the program.
-bool Playable(const QMediaPlayer& player) {
-  if (player.error() != QMediaPlayer::NoError || player.mediaStatus() == QMediaPlayer::InvalidMedia) return false;
-  if (player.hasVideo() && !(player.metaData().value(QMediaMetaData::VideoFrameRate).toReal() > 0)) return false;
-  return true;
-}
 
 QPushButton* NewButton(const QString& caption, const char* name, const QString& accessibleName, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
@@ -121,7 +106,10 @@ TFormVideo::TFormVideo(TMessages& messages, QWidget* mainWindow)
   resize(839, 677);
 }
 
-TFormVideo::~TFormVideo() { ReleasePlayer(); }
+TFormVideo::~TFormVideo() {
+  // Before the panel that holds its picture goes.
+  fMediaPlayer.reset();
+}
 
 QString TFormVideo::NoDeviceMessage() { return QStringLiteral("Kein MCI-Gerät geöffnet"); }
 
@@ -170,7 +158,7 @@ void TFormVideo::BtnPlayClick() {
     return;
   }
   if (!OpenPlayer()) return;
-  fMediaPlayer->play();
+  fMediaPlayer->Play();
   fTimer->start();
   fPanelAVI->show();
   // The video runs from its start, whatever the button said before.
@@ -182,14 +170,15 @@ void TFormVideo::BtnPauseClick() {
     fMessages.Error(NoDeviceMessage());
     return;
   }
-  switch (fMediaPlayer->playbackState()) {
-    case QMediaPlayer::PlayingState:
-      fMediaPlayer->pause();
+  // Pauses a playing video, resumes a paused one, leaves a stopped one alone.
+  switch (fMediaPlayer->State()) {
+    case TVideoEngine::TState::Playing:
+      fMediaPlayer->Pause();
       break;
-    case QMediaPlayer::PausedState:
-      fMediaPlayer->play();
+    case TVideoEngine::TState::Paused:
+      fMediaPlayer->Play();
       break;
-    case QMediaPlayer::StoppedState:
+    case TVideoEngine::TState::Stopped:
       break;
   }
   SetPauseCaption(fBtnPause->text() == kPause);
@@ -200,18 +189,18 @@ void TFormVideo::BtnStopClick() {
     fMessages.Error(NoDeviceMessage());
     return;
   }
-  fMediaPlayer->stop();
+  fMediaPlayer->Stop();
 }
 
 void TFormVideo::SpeedBtnBackClick() { close(); }
 
 void TFormVideo::TimerTimer() {
   if (!fMediaPlayer) return;
-  const qint64 length = fMediaPlayer->duration();
+  const qint64 length = fMediaPlayer->Length();
   if (length <= 0) return;  // not known yet
   const int maximum = static_cast<int>(std::min<qint64>(length, std::numeric_limits<int>::max()));
   fProgressBar1->setRange(1, std::max(maximum, 1));
-  fProgressBar1->setValue(static_cast<int>(std::clamp<qint64>(fMediaPlayer->position(), 1, fProgressBar1->maximum())));
+  fProgressBar1->setValue(static_cast<int>(std::clamp<qint64>(fMediaPlayer->Position(), 1, fProgressBar1->maximum())));
 }
 
 void TFormVideo::FormClose() {
@@ -221,44 +210,39 @@ void TFormVideo::FormClose() {
 
 bool TFormVideo::OpenPlayer() {
   ReleasePlayer();
-  const quint64 generation = ++fGeneration;
-  fMediaPlayer = new QMediaPlayer(this);
-  fMediaPlayer->setObjectName(QStringLiteral("MediaPlayer1"));
-  fVideoWidget = new QVideoWidget(fPanelAVI);
-  fVideoWidget->setObjectName(QStringLiteral("VideoAVI"));
-  fVideoWidget->setAspectRatioMode(Qt::KeepAspectRatio);
-  fPanelAVI->layout()->addWidget(fVideoWidget);
-  fPanelCaption->hide();
-  fMediaPlayer->setVideoOutput(fVideoWidget);
-  // The FFmpeg player of Qt 6.4 crashes when given a sound output without a device (no
-  // sound server): sound only where there is a device to play it.
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (!device.isNull()) {
-    fAudioOutput = new QAudioOutput(device, fMediaPlayer);
-    fMediaPlayer->setAudioOutput(fAudioOutput);
+  QString error;
+  fMediaPlayer = media::NewVideoEngine(fPanelAVI, error);
+  if (!fMediaPlayer) {
+    fMessages.Error(error);
+    return false;
   }
-  // Faults reported later, while the video plays, arrive through the event loop, never
-  // inside a call into the player.
-  connect(fMediaPlayer, &QMediaPlayer::errorOccurred, this, [this, generation] { PlayerFailed(generation); },
-          Qt::QueuedConnection);
-  connect(fMediaPlayer, &QMediaPlayer::mediaStatusChanged, this, [this, generation] { PlayerFailed(generation); },
-          Qt::QueuedConnection);
-
-  fMediaPlayer->setSource(QUrl::fromLocalFile(fFilm));
-  if (!Playable(*fMediaPlayer)) {
+  if (!fMediaPlayer->Available()) {
+    ReleasePlayer();
+    fMessages.Error(QStringLiteral("Videos können auf diesem Computer nicht abgespielt werden: Es fehlt die "
+                                   "Wiedergabe von Windows-Media-Videos (Qt Multimedia mit FFmpeg)."));
+    return false;
+  }
+  fPanelAVI->layout()->addWidget(fMediaPlayer->Picture());
+  fPanelCaption->hide();
+  if (!fMediaPlayer->Open(fFilm)) {
     ReleasePlayer();
     ShowCannotPlay();
     return false;
   }
+  // A fault found while the video plays: the player goes, the dialog stays. The player
+  // is released after its own call has returned, and only if it is still this one.
+  const quint64 generation = ++fGeneration;
+  fMediaPlayer->SetOnFailure([this, generation] {
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+          if (generation != fGeneration || !fMediaPlayer) return;
+          ReleasePlayer();
+          ShowCannotPlay();
+        },
+        Qt::QueuedConnection);
+  });
   return true;
-}
-
-void TFormVideo::PlayerFailed(quint64 generation) {
-  if (generation != fGeneration || !fMediaPlayer) return;  // a player released since
-  if (fMediaPlayer->error() == QMediaPlayer::NoError && fMediaPlayer->mediaStatus() != QMediaPlayer::InvalidMedia)
-    return;
-  ReleasePlayer();
-  ShowCannotPlay();
 }
 
 void TFormVideo::ShowCannotPlay() {
@@ -270,13 +254,9 @@ void TFormVideo::ShowCannotPlay() {
 void TFormVideo::ReleasePlayer() {
   fTimer->stop();
   if (fMediaPlayer) {
-    fMediaPlayer->stop();
-    delete fMediaPlayer;  // also deletes the audio output
-    fMediaPlayer = nullptr;
-    fAudioOutput = nullptr;
+    fMediaPlayer->Stop();
+    fMediaPlayer.reset();  // with its picture
   }
-  delete fVideoWidget;
-  fVideoWidget = nullptr;
   fPanelCaption->show();
   fPanelAVI->hide();
   fProgressBar1->reset();

@@ -4,22 +4,22 @@
 // "Zurück", "Stop", "Pause"/"Weiter", "Nochmal zeigen" and a thin progress bar that a
 // 100 ms timer keeps at the playback position.
 //
-// The player is heavy (decoder threads, video output), so it exists only while a video
-// is open: BtnPlayClick creates it and opens the file, FormClose releases it. The dialog
-// itself is cheap and lives as long as the main window.
+// The player is heavy (a module of its own, decoder threads, video output), so it exists
+// only while a video is open: BtnPlayClick creates it and opens the file, FormClose
+// releases it. The dialog itself is cheap and lives as long as the main window.
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
-class QAudioOutput;
+#include <memory>
+
 class QLabel;
-class QMediaPlayer;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class QVideoWidget;
 class TMessages;
+class TVideoEngine;
 
 namespace media {
 // Chooses Qt's FFmpeg media backend unless the user has chosen one in QT_MEDIA_BACKEND: it
@@ -43,7 +43,7 @@ class TFormVideo : public QDialog {
   // would have in the working directory. Nothing is opened yet.
   void SetFilm(const QString& value);
 
-  // Shows the dialog modally; the video starts once it is on screen.
+  // Shows the dialog modally; the video starts once the dialog is on screen.
   int ShowModal();
 
   // Event handlers.
@@ -56,7 +56,7 @@ class TFormVideo : public QDialog {
   void FormClose();
 
   // The player while a video is open, otherwise nullptr.
-  QMediaPlayer* MediaPlayer() const { return fMediaPlayer; }
+  TVideoEngine* MediaPlayer() const { return fMediaPlayer.get(); }
 
   // The message of "Stop" and "Pause" while no video is open.
   static QString NoDeviceMessage();
@@ -66,13 +66,10 @@ class TFormVideo : public QDialog {
   void done(int result) override;
 
  private:
-  // Creates the player and its outputs and opens fFilm; false (and the error shown) when
-  // the file cannot be played.
+  // Creates the player and opens fFilm; false (and the fault shown) when that fails.
   bool OpenPlayer();
-  // Stops playback and deletes the player with its outputs.
+  // Stops playback and deletes the player with its picture.
   void ReleasePlayer();
-  // A fault reported by the player while the video plays.
-  void PlayerFailed(quint64 generation);
   void ShowCannotPlay();
   void SetPauseCaption(bool paused);
 
@@ -89,10 +86,8 @@ class TFormVideo : public QDialog {
   QProgressBar* fProgressBar1 = nullptr;
   QTimer* fTimer = nullptr;
 
-  QMediaPlayer* fMediaPlayer = nullptr;
-  QVideoWidget* fVideoWidget = nullptr;
-  QAudioOutput* fAudioOutput = nullptr;
-  // Counts the players created, so a late report of a released player is ignored.
+  std::unique_ptr<TVideoEngine> fMediaPlayer;
+  // Counts the players opened, so a late report of a released one is ignored.
   quint64 fGeneration = 0;
   // Set while a shown dialog waits for its first FormActivate.
   bool fActivatePending = false;

@@ -7,13 +7,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMediaFormat>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
 #include <QTemporaryDir>
 
+#include "media/EngineModule.h"
+#include "media/MediaEngines.h"
 #include "media/VideoDlg.h"
 
 #ifndef QUON_MEDIA_TEST_DATA
@@ -56,7 +57,9 @@ inline QString WritePdf(const QString& path, int pages) {
 
 // Whether the media backend decodes Windows Media files; without it no video plays.
 inline bool CanPlayWindowsMedia() {
-  return QMediaFormat().supportedFileFormats(QMediaFormat::Decode).contains(QMediaFormat::WMV);
+  QString error;
+  const std::unique_ptr<TVideoEngine> engine = media::NewVideoEngine(nullptr, error);
+  return engine && engine->Available();
 }
 
 // A test run in an empty temporary working directory.

@@ -3,13 +3,12 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "media/MaterialEntries.h"
+#include "media/MediaEngines.h"
 #include "media/PdfDlg.h"
 #include "tests/ScriptedMessages.h"
 #include "tests/media/MediaFixtures.h"
@@ -35,27 +34,37 @@ class PdfDlgTest : public InWorkingDir {
     dlg->FormShow();
     QCoreApplication::processEvents();
   }
-  int Pages() const { return dlg->Viewer()->document() ? dlg->Viewer()->document()->pageCount() : 0; }
+  int Pages() const { return dlg->AcroPDF1() ? dlg->AcroPDF1()->PageCount() : 0; }
+  QWidget* Viewer() const { return dlg->AcroPDF1() ? dlg->AcroPDF1()->Viewer() : nullptr; }
+  // The Qt document object behind the viewer, read through its properties.
+  QObject* ViewerDocument() const { return Viewer() ? Viewer()->property("document").value<QObject*>() : nullptr; }
 
   ScriptedMessages messages;
   std::unique_ptr<TFormPDF> dlg;
 };
 
-TEST_F(PdfDlgTest, ControlsAtStartAndNoDocumentBeforeTheFirst) {
+TEST_F(PdfDlgTest, ControlsAndAnEmptyViewerOnTheFirstShowing) {
   EXPECT_EQ(dlg->windowTitle(), QStringLiteral("PDF-Anzeige"));
   EXPECT_EQ(dlg->size(), QSize(907, 670));
   auto* back = dlg->findChild<QPushButton*>(QStringLiteral("SpeedBtnBack"));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->text(), QStringLiteral("Zurück"));
   EXPECT_FALSE(back->accessibleName().isEmpty());
-  QPdfView* view = dlg->Viewer();
-  EXPECT_EQ(view->objectName(), QStringLiteral("AcroPDF1"));
-  EXPECT_EQ(view->pageMode(), QPdfView::PageMode::MultiPage);
-  EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitInView);
-  EXPECT_NE(view->focusPolicy() & Qt::TabFocus, 0);
-  // The PDF engine is started by the first document only.
-  EXPECT_EQ(view->document(), nullptr);
-  EXPECT_TRUE(dlg->findChildren<QPdfDocument*>().isEmpty());
+  // The PDF engine is started by the dialog's first showing.
+  EXPECT_EQ(dlg->AcroPDF1(), nullptr);
+
+  Show(QString());
+  ASSERT_NE(Viewer(), nullptr);
+  EXPECT_EQ(Viewer()->objectName(), QStringLiteral("AcroPDF1"));
+  EXPECT_EQ(Viewer()->parentWidget(), dlg.get());
+  EXPECT_EQ(Viewer()->property("pageMode").toString(), QStringLiteral("MultiPage"));
+  EXPECT_EQ(Viewer()->property("zoomMode").toString(), QStringLiteral("FitInView"));
+  EXPECT_NE(Viewer()->focusPolicy() & Qt::TabFocus, 0);
+  EXPECT_FALSE(Viewer()->accessibleName().isEmpty());
+  // No document object before the first document.
+  EXPECT_EQ(ViewerDocument(), nullptr);
+  EXPECT_EQ(Pages(), 0);
+  EXPECT_TRUE(messages.log.empty());
 }
 
 TEST_F(PdfDlgTest, ADocumentInTheWorkingDirectoryIsLoadedWithAllItsPages) {
@@ -63,9 +72,9 @@ TEST_F(PdfDlgTest, ADocumentInTheWorkingDirectoryIsLoadedWithAllItsPages) {
   mediatest::WritePdf(Path(name), 3);
   Show(name);
   EXPECT_EQ(dlg->Filename(), name);  // stored unchanged
-  ASSERT_NE(dlg->Document(), nullptr);
-  EXPECT_EQ(dlg->Viewer()->document(), dlg->Document());
-  EXPECT_EQ(dlg->Document()->status(), QPdfDocument::Status::Ready);
+  ASSERT_NE(ViewerDocument(), nullptr);
+  EXPECT_EQ(ViewerDocument()->property("status").toString(), QStringLiteral("Ready"));
+  EXPECT_EQ(ViewerDocument()->property("pageCount").toInt(), 3);
   EXPECT_EQ(Pages(), 3);
   EXPECT_EQ(dlg->LoadedFile(), Path(name));
   EXPECT_TRUE(messages.log.empty());
@@ -85,7 +94,8 @@ TEST_F(PdfDlgTest, TheShownDialogDrawsTheFirstPageWhole) {
     // The pages are drawn in the background; wait for the page's white in the middle.
     (void)QTest::qWaitFor(
         [&] {
-          shot = dlg->Viewer()->viewport()->grab().toImage();
+          shot = Viewer() ? Viewer()->grab().toImage() : QImage();
+          if (shot.isNull()) return false;
           return shot.pixelColor(shot.rect().center()) == QColor(Qt::white);
         },
         5000);
@@ -129,7 +139,8 @@ TEST_F(PdfDlgTest, MissingEmptyOrDamagedDocumentsLeaveTheViewerAsItWas) {
         EXPECT_EQ(dlg->LoadedFile(), Path(QStringLiteral("gut.pdf")));
         EXPECT_EQ(Pages(), 2);
       } else {
-        EXPECT_EQ(dlg->Viewer()->document(), nullptr);
+        EXPECT_EQ(ViewerDocument(), nullptr);
+        EXPECT_EQ(Pages(), 0);
         EXPECT_TRUE(dlg->LoadedFile().isEmpty());
       }
       const std::vector<QString> errors = messages.Texts(ScriptedMessages::Kind::Error);

@@ -8,13 +8,13 @@
 
 #include <QAccessible>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "media/MediaEngines.h"
 #include "media/VideoDlg.h"
 #include "tests/ScriptedMessages.h"
 #include "tests/media/MediaFixtures.h"
@@ -46,9 +46,10 @@ class VideoDlgTest : public InWorkingDir {
   QProgressBar* Progress() const { return Control<QProgressBar>("ProgressBar1"); }
   bool PanelShown() const { return !Control("PanelAVI")->isHidden(); }
   QTimer* Timer() const { return Control<QTimer>("Timer"); }
-  QMediaPlayer::PlaybackState State() const {
-    return dlg->MediaPlayer() ? dlg->MediaPlayer()->playbackState() : QMediaPlayer::StoppedState;
-  }
+  using TState = TVideoEngine::TState;
+  TState State() const { return dlg->MediaPlayer() ? dlg->MediaPlayer()->State() : TState::Stopped; }
+  // The Qt player object inside the engine, found by its name.
+  QObject* QtPlayer() const { return dlg->findChild<QObject*>(QStringLiteral("MediaPlayer1")); }
 
   // Copies the committed video into the working directory under `name` and sets it.
   void SetCopiedFilm(const QString& name, const QByteArray& content = mediatest::ReadAll(mediatest::OneSecondVideo())) {
@@ -57,7 +58,7 @@ class VideoDlgTest : public InWorkingDir {
   }
   // Waits until the playing video has moved on from its start.
   bool WaitForProgress() {
-    return QTest::qWaitFor([&] { return dlg->MediaPlayer() && dlg->MediaPlayer()->position() > 0; }, 5000);
+    return QTest::qWaitFor([&] { return dlg->MediaPlayer() && dlg->MediaPlayer()->Position() > 0; }, 5000);
   }
 
   ScriptedMessages messages;
@@ -88,7 +89,7 @@ TEST_F(VideoDlgTest, ControlsAtStartAndNoPlayerBeforeTheFirstVideo) {
   EXPECT_FALSE(Timer()->isActive());
   // The player and its picture are made for the first video only.
   EXPECT_EQ(dlg->MediaPlayer(), nullptr);
-  EXPECT_TRUE(dlg->findChildren<QMediaPlayer*>().isEmpty());
+  EXPECT_EQ(QtPlayer(), nullptr);
 }
 
 TEST_F(VideoDlgTest, StopAndPauseWithoutAVideoReportTheMissingDevice) {
@@ -117,36 +118,36 @@ TEST_F(VideoDlgTest, PauseAndWeiterAlternateAndFollowThePlayer) {
   SetCopiedFilm(QStringLiteral("QUON_Geometrie.wmv"));
   dlg->FormActivate();
   ASSERT_NE(dlg->MediaPlayer(), nullptr);
-  EXPECT_EQ(dlg->MediaPlayer()->source().toLocalFile(), Path(QStringLiteral("QUON_Geometrie.wmv")));
-  EXPECT_EQ(State(), QMediaPlayer::PlayingState);
+  EXPECT_NE(QtPlayer(), nullptr);
+  EXPECT_EQ(State(), TState::Playing);
   EXPECT_TRUE(PanelShown());
   EXPECT_TRUE(Timer()->isActive());
   EXPECT_EQ(PauseCaption(), QStringLiteral("Pause"));
 
   QTest::mouseClick(Control("BtnPause"), Qt::LeftButton);
-  EXPECT_EQ(State(), QMediaPlayer::PausedState);
+  EXPECT_EQ(State(), TState::Paused);
   EXPECT_EQ(PauseCaption(), QStringLiteral("Weiter"));
   EXPECT_EQ(Control("BtnPause")->accessibleName(), QStringLiteral("Wiedergabe fortsetzen"));
-  const qint64 pausedAt = dlg->MediaPlayer()->position();
+  const qint64 pausedAt = dlg->MediaPlayer()->Position();
   QTest::qWait(300);
-  EXPECT_EQ(dlg->MediaPlayer()->position(), pausedAt);
+  EXPECT_EQ(dlg->MediaPlayer()->Position(), pausedAt);
 
   QTest::mouseClick(Control("BtnPause"), Qt::LeftButton);
-  EXPECT_EQ(State(), QMediaPlayer::PlayingState);
+  EXPECT_EQ(State(), TState::Playing);
   EXPECT_EQ(PauseCaption(), QStringLiteral("Pause"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->MediaPlayer()->position() > pausedAt; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->MediaPlayer()->Position() > pausedAt; }, 5000));
 
   // "Stop" halts; "Pause" then changes only its caption.
   QTest::mouseClick(Control("BtnStop"), Qt::LeftButton);
-  EXPECT_EQ(State(), QMediaPlayer::StoppedState);
+  EXPECT_EQ(State(), TState::Stopped);
   QTest::mouseClick(Control("BtnPause"), Qt::LeftButton);
-  EXPECT_EQ(State(), QMediaPlayer::StoppedState);
+  EXPECT_EQ(State(), TState::Stopped);
   EXPECT_EQ(PauseCaption(), QStringLiteral("Weiter"));
 
   // "Nochmal zeigen" plays from the start, and the button says "Pause" again.
   QTest::mouseClick(Control("SpeedButton1"), Qt::LeftButton);
-  EXPECT_EQ(State(), QMediaPlayer::PlayingState);
-  EXPECT_LT(dlg->MediaPlayer()->position(), 200);
+  EXPECT_EQ(State(), TState::Playing);
+  EXPECT_LT(dlg->MediaPlayer()->Position(), 200);
   EXPECT_EQ(PauseCaption(), QStringLiteral("Pause"));
   EXPECT_TRUE(messages.log.empty());
 }
@@ -163,13 +164,13 @@ TEST_F(VideoDlgTest, TheProgressBarFollowsThePosition) {
   ASSERT_TRUE(WaitForProgress());
   EXPECT_TRUE(QTest::qWaitFor([&] { return Progress()->value() > 1; }, 5000));
   EXPECT_EQ(Progress()->minimum(), 1);
-  EXPECT_EQ(Progress()->maximum(), dlg->MediaPlayer()->duration());
-  EXPECT_NEAR(dlg->MediaPlayer()->duration(), 1000, 150);
+  EXPECT_EQ(Progress()->maximum(), dlg->MediaPlayer()->Length());
+  EXPECT_NEAR(dlg->MediaPlayer()->Length(), 1000, 150);
 
   // At a position of the paused video the bar shows exactly it.
   dlg->BtnPauseClick();
-  dlg->MediaPlayer()->setPosition(500);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->MediaPlayer()->position() == 500; }, 5000));
+  dlg->MediaPlayer()->SetPosition(500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->MediaPlayer()->Position() == 500; }, 5000));
   dlg->TimerTimer();
   EXPECT_EQ(Progress()->value(), 500);
 }
@@ -180,30 +181,33 @@ TEST_F(VideoDlgTest, AVideoPlaysToItsEndAndCanBeShownAgain) {
   dlg->FormActivate();
   ASSERT_NE(dlg->MediaPlayer(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return dlg->MediaPlayer()->mediaStatus() == QMediaPlayer::EndOfMedia; }, 8000));
-  EXPECT_EQ(State(), QMediaPlayer::StoppedState);
+      [&] { return dlg->MediaPlayer()->AtEnd(); }, 8000));
+  EXPECT_EQ(State(), TState::Stopped);
   // The device stays open: "Stop" and "Pause" raise no error.
   dlg->BtnStopClick();
   dlg->BtnPauseClick();
   EXPECT_TRUE(messages.log.empty());
   dlg->BtnPlayClick();
-  EXPECT_EQ(State(), QMediaPlayer::PlayingState);
+  EXPECT_EQ(State(), TState::Playing);
 }
 
 TEST_F(VideoDlgTest, ZurueckDuringPlaybackReleasesThePlayerAndReopeningStartsAfresh) {
   REQUIRE_BACKEND();
   SetCopiedFilm(QStringLiteral("QUON_Geometrie.wmv"));
   // Opened modally: the video starts once the dialog is on screen.
-  QPointer<QMediaPlayer> played;
+  QPointer<QObject> played;
   bool wasPlaying = false;
+  bool hadPlayer = false;
   QTimer::singleShot(0, dlg.get(), [&] {
     wasPlaying = WaitForProgress();
-    played = dlg->MediaPlayer();
+    played = QtPlayer();
+    hadPlayer = !played.isNull();
     dlg->BtnPauseClick();  // leaves "Weiter" on the button
     QTest::mouseClick(Control("SpeedBtnBack"), Qt::LeftButton);
   });
   dlg->ShowModal();
   EXPECT_TRUE(wasPlaying);
+  EXPECT_TRUE(hadPlayer);
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_TRUE(played.isNull());  // deleted, with its decoder and picture
   EXPECT_EQ(dlg->MediaPlayer(), nullptr);
@@ -218,7 +222,7 @@ TEST_F(VideoDlgTest, ZurueckDuringPlaybackReleasesThePlayerAndReopeningStartsAfr
     (void)QTest::qWaitFor([&] { return dlg->MediaPlayer() != nullptr; }, 5000);
     caption = PauseCaption();
     value = Progress()->value();
-    position = dlg->MediaPlayer() ? dlg->MediaPlayer()->position() : -1;
+    position = dlg->MediaPlayer() ? dlg->MediaPlayer()->Position() : -1;
     dlg->close();  // the frame's close box
   });
   dlg->ShowModal();
@@ -264,7 +268,7 @@ TEST_F(VideoDlgTest, AnUnplayableVideoIsReportedAndTheDialogStaysUsable) {
 
     SetCopiedFilm(QStringLiteral("QUON_Razerid.wmv"));
     dlg->BtnPlayClick();
-    EXPECT_EQ(State(), QMediaPlayer::PlayingState);
+    EXPECT_EQ(State(), TState::Playing);
     dlg->FormClose();
   }
 }
@@ -276,7 +280,7 @@ TEST_F(VideoDlgTest, AVideoCutShortNearItsEndPlaysWhatIsThere) {
   dlg->FormActivate();
   ASSERT_NE(dlg->MediaPlayer(), nullptr);
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return !dlg->MediaPlayer() || dlg->MediaPlayer()->mediaStatus() == QMediaPlayer::EndOfMedia; }, 8000));
+      [&] { return !dlg->MediaPlayer() || dlg->MediaPlayer()->AtEnd(); }, 8000));
   EXPECT_TRUE(messages.log.empty());
 }
 
