@@ -125,8 +125,8 @@ int TFormVideo::ShowModal() { return exec(); }
 
 void TFormVideo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) media::PlaceOver(*this, fMainWindow);
   if (event->spontaneous()) return;  // back from minimized: the video goes on as it was
+  media::PlaceOver(*this, fMainWindow);
   // The video starts once the dialog is on screen, not inside the show.
   fActivatePending = true;
   QMetaObject::invokeMethod(
