@@ -27,6 +27,7 @@
 #include "app/PageControl.h"
 #include "app/Version.h"
 #include "controls/OrvekEdit.h"
+#include "media/MaterialFiles.h"
 #include "pages/Common.h"
 
 namespace {
@@ -274,7 +275,7 @@ void TMainForm::FormCreate() {
   SetTabShown(kPageVideo, false);
   ShowPage(kPageInformation);
 
-  SetFilmActive(QFileInfo(QDir::current().filePath(QStringLiteral("QUON_Razerid.wmv"))).isFile());
+  SetFilmActive(!media::FindMaterial(media::kProgramVideo).isEmpty());
 
   for (QLabel* mark : fTrademarks)
     if (mark) mark->setText(QStringLiteral("®"));

@@ -1,12 +1,16 @@
 // Program start: the style, the main window with the Information page in front, the
-// message loop until the window closes.
+// dialogs of the information material, the message loop until the window closes.
 #include <QApplication>
 
 #include "app/MainForm.h"
 #include "controls/Messages.h"
 #include "app/Style.h"
+#include "media/MaterialEntries.h"
+#include "media/PdfDlg.h"
+#include "media/VideoDlg.h"
 
 int main(int argc, char** argv) {
+  media::SelectVideoBackend();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QUON-Zavurov"));
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -15,6 +19,13 @@ int main(int argc, char** argv) {
   ApplyStyle(app, kProgramStyle, messages);
 
   TMainForm form(TMainFormOptions{&messages, {}, {}});
+  // Both dialogs live as long as the window; their player and PDF engine are made on
+  // first use.
+  TFormVideo video(messages, &form);
+  TFormPDF pdf(messages, &form);
+  form.SetMediaHooks({[&video] { media::OpenProgramFilm(video); },
+                      [&video](int tag) { media::OpenVideoEntry(video, tag); },
+                      [&pdf](int tag) { media::OpenDocumentEntry(pdf, tag); }});
   form.show();
   return app.exec();
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build, the tests and the program need, when any is missing.
 set -euo pipefail
 
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 
-packages=(cmake make g++ pkg-config libgtest-dev qt6-base-dev qt6-multimedia-dev qt6-pdf-dev qt6-svg-dev locales)
+# libqt6multimedia6 brings Qt's FFmpeg media backend with the FFmpeg libraries, which
+# play the Windows Media videos of the information material.
+packages=(cmake make g++ pkg-config libgtest-dev qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-pdf-dev
+          qt6-svg-dev locales)
 
 missing=()
 for p in "${packages[@]}"; do

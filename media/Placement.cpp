@@ -1,0 +1,18 @@
+#include "media/Placement.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace media {
+
+void PlaceOver(QWidget& dialog, const QWidget* mainWindow) {
+  if (!mainWindow) return;
+  const QWidget* owner = mainWindow->window();
+  if (QWindow* handle = dialog.windowHandle(); handle && owner->windowHandle())
+    handle->setTransientParent(owner->windowHandle());
+  QRect frame = dialog.frameGeometry();
+  frame.moveCenter(owner->frameGeometry().center());
+  dialog.move(frame.topLeft());
+}
+
+}  // namespace media
