@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/EyeNames.h"
@@ -341,15 +343,12 @@ void TRefitPage::ComboBoxMLTypSelect(QObject* sender) {
 void TRefitPage::ApplyTrialType(Eye& eye, const refit::TrialTypeLayout& layout) {
   // Values typed into fields that become hidden stay in them; hidden fields take no part
   // in the calculation.
-  for (QWidget* w : {static_cast<QWidget*>(eye.EditRefitRfl), static_cast<QWidget*>(eye.EditRefitDptfl),
-                     static_cast<QWidget*>(eye.LabRefitRfl1), static_cast<QWidget*>(eye.LabRefitRfl2),
-                     static_cast<QWidget*>(eye.LabRefitdptfl1), static_cast<QWidget*>(eye.LabRefitdptfl2)})
+  using Widgets = std::initializer_list<QWidget*>;
+  for (QWidget* w : Widgets{eye.EditRefitRfl, eye.EditRefitDptfl, eye.LabRefitRfl1, eye.LabRefitRfl2,
+                            eye.LabRefitdptfl1, eye.LabRefitdptfl2})
     w->show();
-  for (QWidget* w : {static_cast<QWidget*>(eye.EditRefitRst), static_cast<QWidget*>(eye.LabRefitRst1),
-                     static_cast<QWidget*>(eye.LabRefitRst2)})
-    w->setVisible(layout.rstVisible);
-  for (QWidget* w : {static_cast<QWidget*>(eye.EditRefitDptst), static_cast<QWidget*>(eye.LabRefitdptst1),
-                     static_cast<QWidget*>(eye.LabRefitdptst2)})
+  for (QWidget* w : Widgets{eye.EditRefitRst, eye.LabRefitRst1, eye.LabRefitRst2}) w->setVisible(layout.rstVisible);
+  for (QWidget* w : Widgets{eye.EditRefitDptst, eye.LabRefitdptst1, eye.LabRefitdptst2})
     w->setVisible(layout.dptstVisible);
   eye.EditRefitA->setVisible(layout.aVisible);
   eye.LabRefitA->setVisible(layout.aVisible);

@@ -449,7 +449,17 @@ TEST_F(RefitPage, ResetRestoresTheStartState) {
   CompensatedBitoric();
   CompensatedBitoric("LA");
   Click("RARGO");
+  // A value typed but not yet left is no leave: the reset reports nothing, and the focus
+  // goes from the hidden field to the page's first control.
+  TOrvekEdit* rfl = Field("RAEditRefitRfl");
+  rfl->setFocus();
+  QApplication::processEvents();
+  rfl->selectAll();
+  QTest::keyClicks(rfl, "30");
+  messages.Clear();
   form->Reset();
+  QApplication::processEvents();
+  EXPECT_EQ(Focused(), "RAComboBoxMLTyp");
   for (const QString eye : {"RA", "LA"}) {
     for (const char* list : {"ComboBoxMLTyp", "ComboBoxHLMat", "ComboBoxRZMat"})
       EXPECT_EQ(form->FindControl<QComboBox>(eye + list)->currentIndex(), -1) << list;
