@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "pages/FirstFitPage.h"
+#include "pages/RefitPage.h"
 #include "pages/PageSupport.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ void TMainForm::CreatePages() {
   // Calculation pages build their controls into Page(index) and register their reset
   // here (see MainForm.h).
   fFirstFitPage = new TFirstFitPage(*this, this);
+  new TRefitPage(*this, this);
 }
 
 QWidget* TMainForm::Page(int index) const {

@@ -117,6 +117,8 @@ std::optional<TrialTypeLayout> TrialTypeSelected(int itemIndex) {
                          {"LabRefitdptfl1", "Sph."}, {"LabRefitdptfl2", ""},
                          {"LabRefitdptst1", "Zyl."}, {"LabRefitdptst2", ""},
                          {"LabRefitA", "Achse"}};
+      layout.dptflName = "Messlinse Sph.";
+      layout.dptstName = "Messlinse Zyl.";
       break;
     case 4:  // SPH
       layout.captions = {{"LabRefitRfl1", "R0"},

@@ -83,6 +83,11 @@ struct TrialTypeLayout {
   bool dptstVisible = false;  // EditRefitDptst, LabRefitdptst1, LabRefitdptst2
   bool aVisible = false;      // EditRefitA, LabRefitA
   std::vector<LabelCaption> captions;
+  // What the power and axis fields stand for under this type, as their display names say
+  // it (range message, screen reader): on a front-toric lens they are sphere and cylinder.
+  std::string_view dptflName = kDptfl.displayName;
+  std::string_view dptstName = kDptst.displayName;
+  std::string_view aName = kA.displayName;
 };
 std::optional<TrialTypeLayout> TrialTypeSelected(int itemIndex);
 

@@ -99,6 +99,19 @@ TEST(RefitPage, TrialTypeLayout) {
   }
 }
 
+TEST(RefitPage, TrialFieldNamesFollowTheType) {
+  // On a front-toric trial lens the power fields hold sphere and cylinder; every other type
+  // keeps the fields' own names.
+  for (int index = 0; index < 5; ++index) {
+    const auto layout = TrialTypeSelected(index);
+    ASSERT_TRUE(layout);
+    const bool vpt = index == 3;
+    EXPECT_EQ(layout->dptflName, vpt ? "Messlinse Sph." : kDptfl.displayName) << index;
+    EXPECT_EQ(layout->dptstName, vpt ? "Messlinse Zyl." : kDptst.displayName) << index;
+    EXPECT_EQ(layout->aName, kA.displayName) << index;
+  }
+}
+
 TEST(RefitPage, ChecksOnLeavingATrialField) {
   struct Case {
     const char* what;

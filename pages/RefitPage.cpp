@@ -1,0 +1,552 @@
+#include "pages/RefitPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/EyeNames.h"
+#include "controls/Messages.h"
+#include "controls/OrvekEdit.h"
+#include "pages/PageSupport.h"
+
+namespace refit = pages::refit;
+
+namespace {
+
+// A field's text after the reset, its decimal separator the user's.
+QString ResetText(const orvek::FieldSpec& spec) {
+  const std::string_view text = spec.resetText;
+  const auto value = orvek::StringToFloat(text);
+  if (text.empty() || !value) return Q(text);
+  const auto separator = text.find_first_of(".,");
+  const int digits = separator == std::string_view::npos ? 0 : static_cast<int>(text.size() - separator - 1);
+  return LocaleFixed(*value, digits);
+}
+
+std::vector<std::string_view> FinalMaterialItems() {
+  return {refit::kFinalMaterialItems.begin(), refit::kFinalMaterialItems.end()};
+}
+
+}  // namespace
+
+TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
+  QWidget* page = host.Page(kPageRefit);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(8, 4, 8, 4);
+  layout->setSpacing(2);
+  QLabel* title = NewLabel("Berechnen einer Rezeptlinse", page, "LabelRefitTitle");
+  QFont tf = title->font();
+  tf.setBold(true);
+  tf.setPointSizeF(tf.pointSizeF() * 1.25);
+  title->setFont(tf);
+  layout->addWidget(title);
+
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(10);
+  layout->addLayout(columns, 1);
+  for (size_t i = 0; i < eyes_.size(); ++i) {
+    Eye& eye = eyes_[i];
+    eye.right = i == 0;
+    eye.prefix = eye.right ? "RA" : "LA";
+    eye.column = new QWidget(page);
+    columns->addWidget(eye.column, 1);
+    BuildEye(eye, eye.column);
+  }
+  SetTabOrder();
+
+  // The engine asks its BTX question in the middle of the calculation; the practitioner
+  // answers it in a Yes/No box.
+  host.Objects().CalcuToric.SetBtxAnswer([this](const TBtxQuestion& question) {
+    return host_.Messages().Confirm(Q(refit::BtxQuestionText(question, LocaleDecimalSeparator())));
+  });
+  host.SetPageReset(kPageRefit, [this] { BtnResetRefitClick(); });
+}
+
+void TRefitPage::SetTabOrder() {
+  // Enter walks one eye's column in reading order (trial lens, over-refraction, final
+  // lens, result), then the other eye's. Hidden controls are passed over.
+  std::vector<QWidget*> order;
+  for (const Eye& e : eyes_)
+    order.insert(order.end(),
+                 {e.ComboBoxMLTyp, e.EditRefitRfl, e.EditRefitRst, e.EditRefitDptfl, e.EditRefitDptst,
+                  e.EditRefitA, e.ComboBoxHLMat, e.EditRefitSph, e.EditRefitCyl, e.EditRefitAxis,
+                  e.EditRefitHSA, e.EditRefitStab, e.ComboBoxRZMat, e.CheckBoxSetRst, e.EditRflRZ,
+                  e.EditRstRZ, e.EditDGRZ, e.RGA, e.RGO, e.BtnRefitToClipboard});
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
+  const QString p = eye.prefix;
+  const bool right = eye.right;
+  auto* v = new QVBoxLayout(column);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(2);
+
+  // A numeric input field with its value rules and the shared out-of-range message;
+  // leaving it runs the page's leave handling.
+  auto input = [&](QWidget* parent, const orvek::FieldSpec& spec) {
+    auto* field = new TOrvekEdit(parent);
+    field->setObjectName(p + Q(spec.name));
+    field->ConfigureNumeric(spec);
+    field->setFixedWidth(64);
+    NameForEye(field, Q(spec.displayName), right);
+    host_.ConnectOutOfRange(field);
+    connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditRefitExit(s); });
+    return field;
+  };
+  // A field that only shows a derived value.
+  auto display = [&](QWidget* parent, const orvek::FieldSpec& spec) {
+    TOrvekEdit* field = NewDisplay(parent, p + Q(spec.name));
+    field->setFixedWidth(64);
+    NameForEye(field, Q(spec.displayName), right);
+    return field;
+  };
+  // A list that shows its prompt while nothing is chosen, with the label in front of it.
+  // Screen readers on Linux speak a list's chosen item as its name and the label that
+  // names it as the list's label, so that label says what the list is and for which eye.
+  auto list = [&](QWidget* parent, const QString& name, std::string_view prompt, const QStringList& items,
+                  QLabel* label, const QString& spoken) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(p + name);
+    combo->addItems(items);
+    combo->setPlaceholderText(Q(prompt));
+    combo->setCurrentIndex(-1);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    NameForEye(combo, spoken, right);
+    label->setBuddy(combo);
+    NameForEye(label, spoken, right);
+    return combo;
+  };
+  auto grid = [](QWidget* box) {
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(8, 2, 8, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(2);
+    return g;
+  };
+
+  // Trial lens
+  auto* trial = new QGroupBox(right ? "Messlinse auf dem rechten Auge:" : "Messlinse auf dem linken Auge:", column);
+  trial->setObjectName(p + "GroupBoxML");
+  QGridLayout* t = grid(trial);
+  QStringList types;
+  for (auto item : refit::kTrialTypeItems) types << Q(item);
+  QLabel* typeLabel = NewLabel("Messlinsentyp", trial);
+  eye.LabMaterial = NewLabel("KL-Material", trial, p + "LabMaterial");
+  eye.ComboBoxMLTyp = list(trial, "ComboBoxMLTyp", refit::kTrialTypePrompt, types, typeLabel, "Messlinsentyp");
+  connect(eye.ComboBoxMLTyp, &QComboBox::activated, this,
+          [this, c = eye.ComboBoxMLTyp] { ComboBoxMLTypSelect(c); });
+  QStringList trialMaterials;
+  for (auto item : refit::TrialMaterialItems(right)) trialMaterials << Q(item);
+  std::sort(trialMaterials.begin(), trialMaterials.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  eye.ComboBoxHLMat = list(trial, "ComboBoxHLMat", refit::kTrialMaterialPrompt, trialMaterials, eye.LabMaterial,
+                           "Messlinsenmaterial");
+  connect(eye.ComboBoxHLMat, &QComboBox::activated, this,
+          [this, c = eye.ComboBoxHLMat] { ComboBoxMatSelect(c); });
+  eye.EditRefitRfl = input(trial, refit::kRfl);
+  eye.EditRefitRst = input(trial, refit::kRst);
+  eye.EditRefitDptfl = input(trial, refit::kDptfl);
+  eye.EditRefitDptst = input(trial, refit::kDptst);
+  eye.EditRefitA = input(trial, refit::kA);
+  eye.LabRefitRfl1 = NewLabel("R0", trial, p + "LabRefitRfl1");
+  eye.LabRefitRfl2 = NewSubLabel("Flach", trial, p + "LabRefitRfl2");
+  eye.LabRefitRst1 = NewLabel("R0", trial, p + "LabRefitRst1");
+  eye.LabRefitRst2 = NewSubLabel("Steil", trial, p + "LabRefitRst2");
+  eye.LabRefitdptfl1 = NewLabel("F´", trial, p + "LabRefitdptfl1");
+  eye.LabRefitdptfl2 = NewSubLabel("Flach", trial, p + "LabRefitdptfl2");
+  eye.LabRefitdptst1 = NewLabel("F´", trial, p + "LabRefitdptst1");
+  eye.LabRefitdptst2 = NewSubLabel("Steil", trial, p + "LabRefitdptst2");
+  eye.LabRefitA = NewLabel("Achse", trial, p + "LabRefitA");
+  // Columns: label, sub-label, field | label, sub-label, field
+  t->addWidget(typeLabel, 0, 0, 1, 2);
+  t->addWidget(eye.ComboBoxMLTyp, 0, 2, 1, 5);
+  t->addWidget(eye.LabRefitRfl1, 1, 0);
+  t->addWidget(eye.LabRefitRfl2, 1, 1);
+  t->addWidget(eye.EditRefitRfl, 1, 2);
+  t->addWidget(eye.LabRefitRst1, 1, 3);
+  t->addWidget(eye.LabRefitRst2, 1, 4);
+  t->addWidget(eye.EditRefitRst, 1, 5);
+  t->addWidget(eye.LabRefitdptfl1, 2, 0);
+  t->addWidget(eye.LabRefitdptfl2, 2, 1);
+  t->addWidget(eye.EditRefitDptfl, 2, 2);
+  t->addWidget(eye.LabRefitdptst1, 2, 3);
+  t->addWidget(eye.LabRefitdptst2, 2, 4);
+  t->addWidget(eye.EditRefitDptst, 2, 5);
+  t->addWidget(eye.LabRefitA, 3, 0, 1, 2);
+  t->addWidget(eye.EditRefitA, 3, 2);
+  t->addWidget(eye.LabMaterial, 4, 0, 1, 2);
+  t->addWidget(eye.ComboBoxHLMat, 4, 2, 1, 5);
+  t->setColumnStretch(6, 1);
+  v->addWidget(trial);
+
+  // Over-refraction
+  auto* over = new QGroupBox(right ? "Überrefraktion rechtes Auge:" : "Überrefraktion linkes Auge:", column);
+  over->setObjectName(p + "GroupBoxURef");
+  QGridLayout* o = grid(over);
+  eye.EditRefitSph = input(over, refit::kSph);
+  eye.EditRefitCyl = input(over, refit::kCyl);
+  eye.EditRefitAxis = input(over, refit::kAxis);
+  eye.EditRefitHSA = input(over, refit::kHSA);
+  eye.EditRefitStab = input(over, refit::kStab);
+  eye.EditRefitSph0 = display(over, refit::kSph0);
+  eye.EditRefitCyl0 = display(over, refit::kCyl0);
+  eye.EditRefitHSA0 = display(over, refit::kHSA0);
+  eye.EditRefitHSA0->setText("0");
+  o->addWidget(NewLabel("Sph.", over), 0, 0);
+  o->addWidget(NewLabel("Zyl.", over), 0, 1);
+  o->addWidget(NewLabel("Achse", over), 0, 2);
+  o->addWidget(NewLabel("HSA", over), 0, 3);
+  o->addWidget(NewLabel("Stab.", over, p + "LabRefitStab"), 0, 4);
+  o->addWidget(eye.EditRefitSph, 1, 0);
+  o->addWidget(eye.EditRefitCyl, 1, 1);
+  o->addWidget(eye.EditRefitAxis, 1, 2);
+  o->addWidget(eye.EditRefitHSA, 1, 3);
+  o->addWidget(eye.EditRefitStab, 1, 4);
+  o->addWidget(eye.EditRefitSph0, 2, 0);
+  o->addWidget(eye.EditRefitCyl0, 2, 1);
+  o->addWidget(eye.EditRefitHSA0, 2, 3);
+  o->setColumnStretch(5, 1);
+  v->addWidget(over);
+
+  // Final lens
+  auto* final = new QGroupBox(right ? "Parameter für die zu berechnende, rechte Contactlinse:"
+                                    : "Parameter für die zu berechnende, linke Contactlinse:",
+                              column);
+  final->setObjectName(p + "GroupBoxRZ");
+  QGridLayout* f = grid(final);
+  QStringList finalMaterials;
+  for (auto item : refit::kFinalMaterialItems) finalMaterials << Q(item);
+  QLabel* finalMaterialLabel = NewLabel("KL-Material", final);
+  eye.ComboBoxRZMat = list(final, "ComboBoxRZMat", refit::kFinalMaterialPrompt, finalMaterials, finalMaterialLabel,
+                           "Material der Rezeptlinse");
+  connect(eye.ComboBoxRZMat, &QComboBox::activated, this,
+          [this, c = eye.ComboBoxRZMat] { ComboBoxMatSelect(c); });
+  f->addWidget(finalMaterialLabel, 0, 0);
+  f->addWidget(eye.ComboBoxRZMat, 0, 1);
+  f->setColumnStretch(2, 1);
+
+  eye.PanelRadius = new QWidget(final);
+  eye.PanelRadius->setObjectName(p + "PanelRadius");
+  auto* r = new QGridLayout(eye.PanelRadius);
+  r->setContentsMargins(0, 0, 0, 0);
+  r->setHorizontalSpacing(6);
+  r->setVerticalSpacing(2);
+  eye.CheckBoxSetRst = new QCheckBox("R0 steil setzen", eye.PanelRadius);
+  eye.CheckBoxSetRst->setObjectName(p + "CheckBoxSetRst");
+  NameForEye(eye.CheckBoxSetRst, "R0 steil setzen", right);
+  connect(eye.CheckBoxSetRst, &QCheckBox::toggled, this,
+          [this, c = eye.CheckBoxSetRst] { CheckBoxSetRstClick(c); });
+  // The practitioner's click changes the final lens's back surface: the eye is computed
+  // again, so the result shown always belongs to the radii shown.
+  connect(eye.CheckBoxSetRst, &QCheckBox::clicked, this, [this, &eye] {
+    if (!CalculateRefitLens(eye)) ReportCalculationError();
+  });
+  eye.EditRflRZ = input(eye.PanelRadius, refit::kRflRZ);
+  eye.EditRstRZ = input(eye.PanelRadius, refit::kRstRZ);
+  eye.EditDGRZ = input(eye.PanelRadius, refit::kDGRZ);
+  eye.LabRstRZ1 = NewLabel("R0", eye.PanelRadius, p + "LabRstRZ1");
+  eye.LabRstRZ2 = NewSubLabel("Steil", eye.PanelRadius, p + "LabRstRZ2");
+  r->addWidget(eye.CheckBoxSetRst, 0, 0, 1, 6);
+  r->addWidget(NewLabel("R0", eye.PanelRadius), 1, 0);
+  r->addWidget(NewSubLabel("Flach", eye.PanelRadius), 1, 1);
+  r->addWidget(eye.EditRflRZ, 1, 2);
+  r->addWidget(eye.LabRstRZ1, 1, 3);
+  r->addWidget(eye.LabRstRZ2, 1, 4);
+  r->addWidget(eye.EditRstRZ, 1, 5);
+  r->addWidget(NewLabel("Durchmesser", eye.PanelRadius), 2, 0, 1, 2);
+  r->addWidget(eye.EditDGRZ, 2, 2);
+  r->setColumnStretch(6, 1);
+  f->addWidget(eye.PanelRadius, 1, 0, 1, 3);
+  v->addWidget(final);
+
+  // Result
+  eye.GroupBoxFinal = new QGroupBox(right ? "Rezeptlinse für das rechte Auge:" : "Rezeptlinse für das linke Auge:",
+                                    column);
+  eye.GroupBoxFinal->setObjectName(p + "GroupBoxFinal");
+  QGroupBox* box = eye.GroupBoxFinal;
+  auto* b = new QVBoxLayout(box);
+  b->setContentsMargins(8, 2, 8, 4);
+  b->setSpacing(2);
+  eye.LabelFinalType = NewLabel(QString(), box, p + "LabelFinalType");
+  QFont bold = eye.LabelFinalType->font();
+  bold.setBold(true);
+  eye.LabelFinalType->setFont(bold);
+  eye.LabelFinalParams = NewLabel(QString(), box, p + "LabelFinalParams");
+  eye.LabelFinalParams1 = NewLabel(QString(), box, p + "LabelFinalParams1");
+  for (QLabel* l : {eye.LabelFinalType, eye.LabelFinalParams, eye.LabelFinalParams1})
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  eye.EditFinalCLTyp = NewDisplay(box, p + "EditFinalCLTyp");
+  NameForEye(eye.EditFinalCLTyp, "Typcode der Rezeptlinse", right);
+  eye.EditFinalCLTyp->hide();
+  eye.EditFinalMat = NewDisplay(box, p + "EditFinalMat");
+  NameForEye(eye.EditFinalMat, "Material im Bestelltext", right);
+  eye.EditFinalMat->hide();
+  eye.RGA = new QRadioButton("Mit Rückgabe", box);
+  eye.RGA->setObjectName(p + "RGA");
+  NameForEye(eye.RGA, "Mit Rückgabe", right);
+  eye.RGA->setChecked(true);
+  eye.RGO = new QRadioButton("Ohne Rückgabe", box);
+  eye.RGO->setObjectName(p + "RGO");
+  NameForEye(eye.RGO, "Ohne Rückgabe", right);
+  eye.BtnRefitToClipboard = new QPushButton("Kopieren", box);
+  eye.BtnRefitToClipboard->setObjectName(p + "BtnRefitToClipboard");
+  eye.BtnRefitToClipboard->setToolTip("Für Email in Zwischenablage kopieren ...");
+  NameForEye(eye.BtnRefitToClipboard, "Rezeptlinse kopieren", right);
+  connect(eye.BtnRefitToClipboard, &QPushButton::clicked, this,
+          [this, c = eye.BtnRefitToClipboard] { BtnRefitToClipboardClick(c); });
+  b->addWidget(eye.LabelFinalType);
+  b->addWidget(eye.LabelFinalParams);
+  b->addWidget(eye.LabelFinalParams1);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(10);
+  row->addWidget(eye.RGA);
+  row->addWidget(eye.RGO);
+  row->addStretch(1);
+  row->addWidget(eye.BtnRefitToClipboard);
+  b->addLayout(row);
+  v->addWidget(box);
+  v->addStretch(1);
+}
+
+TRefitPage::Eye& TRefitPage::EyeOf(QObject* sender) {
+  const QString name = sender ? sender->objectName() : QString();
+  return name.left(2).toUpper() == "RA" ? eyes_[0] : eyes_[1];
+}
+
+void TRefitPage::ComboBoxMLTypSelect(QObject* sender) {
+  auto* list = qobject_cast<QComboBox*>(sender);
+  if (!list) return;
+  Eye& eye = EyeOf(sender);
+  const auto layout = refit::TrialTypeSelected(list->currentIndex());
+  if (!layout) return;
+  ApplyTrialType(eye, *layout);
+  // Choosing a type computes nothing, but the lens shown was computed from the fields of
+  // the type before.
+  if (eye.appliedType != list->currentIndex()) HideResults(eye);
+  eye.appliedType = list->currentIndex();
+}
+
+void TRefitPage::ApplyTrialType(Eye& eye, const refit::TrialTypeLayout& layout) {
+  // Values typed into fields that become hidden stay in them; hidden fields take no part
+  // in the calculation.
+  using Widgets = std::initializer_list<QWidget*>;
+  for (QWidget* w : Widgets{eye.EditRefitRfl, eye.EditRefitDptfl, eye.LabRefitRfl1, eye.LabRefitRfl2,
+                            eye.LabRefitdptfl1, eye.LabRefitdptfl2})
+    w->show();
+  for (QWidget* w : Widgets{eye.EditRefitRst, eye.LabRefitRst1, eye.LabRefitRst2}) w->setVisible(layout.rstVisible);
+  for (QWidget* w : Widgets{eye.EditRefitDptst, eye.LabRefitdptst1, eye.LabRefitdptst2})
+    w->setVisible(layout.dptstVisible);
+  eye.EditRefitA->setVisible(layout.aVisible);
+  eye.LabRefitA->setVisible(layout.aVisible);
+  for (const auto& c : layout.captions)
+    if (auto* label = eye.column->findChild<QLabel*>(eye.prefix + Q(c.label))) label->setText(Q(c.caption));
+  NameTrialFields(eye, layout);
+  eye.ComboBoxHLMat->show();
+  eye.LabMaterial->show();
+}
+
+void TRefitPage::NameTrialFields(Eye& eye, const refit::TrialTypeLayout& layout) {
+  const std::pair<TOrvekEdit*, std::string_view> names[] = {
+      {eye.EditRefitDptfl, layout.dptflName}, {eye.EditRefitDptst, layout.dptstName}, {eye.EditRefitA, layout.aName}};
+  for (const auto& [field, name] : names) {
+    field->SetDATField(Q(name));
+    NameForEye(field, Q(name), eye.right);
+  }
+}
+
+void TRefitPage::ShowFinalSteep(Eye& eye, bool shown) {
+  eye.EditRstRZ->setVisible(shown);
+  eye.LabRstRZ1->setVisible(shown);
+  eye.LabRstRZ2->setVisible(shown);
+}
+
+void TRefitPage::EditRefitExit(QObject* sender) {
+  auto* field = qobject_cast<TOrvekEdit*>(sender);
+  if (!field) return;
+  Eye& eye = EyeOf(sender);
+  const char sep = LocaleDecimalSeparator();
+  const refit::LeftField left = refit::LeftFieldOf(field->objectName().mid(2).toStdString());
+
+  // Radius and power checks of the trial lens.
+  const refit::LeaveCheck check = refit::CheckTrialField(
+      refit::ContactLensType(eye.ComboBoxMLTyp->currentText().toStdString()), left,
+      eye.EditRefitRfl->ToFloat(), eye.EditRefitRst->ToFloat(), eye.EditRefitDptfl->ToFloat(),
+      eye.EditRefitDptst->ToFloat());
+  if (!check.message.empty()) {
+    // The value stays in the field, so the lens shown no longer belongs to the inputs.
+    HideResults(eye);
+    host_.Messages().Error(Q(check.message));
+    field->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (check.showFinalSteep) {
+    eye.CheckBoxSetRst->setChecked(true);
+    ShowFinalSteep(eye, true);
+  }
+
+  // Prefill of the final radii from a trial radius.
+  if (left == refit::LeftField::TrialRfl || left == refit::LeftField::TrialRst) {
+    const refit::Prefill prefill =
+        refit::PrefillFinalRadii(left, field->ToFloat(), !eye.EditRefitRst->isHidden(), sep);
+    if (prefill.rflRZ) eye.EditRflRZ->setText(Q(*prefill.rflRZ));
+    if (prefill.rstRZ) eye.EditRstRZ->setText(Q(*prefill.rstRZ));
+    if (prefill.showPanel) eye.PanelRadius->show();
+  }
+
+  ShowOverRefractionAndCalculate(eye);
+}
+
+void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {
+  const double sph = eye.EditRefitSph->ToFloat();
+  const double cyl = eye.EditRefitCyl->ToFloat();
+  const double axis = eye.EditRefitAxis->ToFloat();
+  const double hsa = eye.EditRefitHSA->ToFloat();
+  // The values at vertex distance 0 show only while they belong to the typed refraction.
+  eye.EditRefitSph0->clear();
+  eye.EditRefitCyl0->clear();
+  if (!refit::OverRefractionComplete(sph, cyl, axis, hsa)) {
+    HideResults(eye);
+    return;
+  }
+  const auto zero = refit::OverRefractionAtZero(host_.Objects().CalcuToric, sph, cyl, axis, hsa,
+                                                LocaleDecimalSeparator());
+  if (!zero) {
+    HideResults(eye);
+    ReportCalculationError();
+    return;
+  }
+  eye.EditRefitSph0->setText(Q(zero->sph0));
+  eye.EditRefitCyl0->setText(Q(zero->cyl0));
+  if (!CalculateRefitLens(eye)) ReportCalculationError();
+}
+
+refit::RefitInputs TRefitPage::ReadInputs(const Eye& eye) const {
+  auto read = [](const TOrvekEdit* f) { return refit::RefitField{f->ToFloat(), !f->isHidden()}; };
+  refit::RefitInputs in;
+  in.rightEye = eye.right;
+  in.trialTypeText = eye.ComboBoxMLTyp->currentText().toStdString();
+  in.trialMaterialText = eye.ComboBoxHLMat->currentText().toStdString();
+  in.trialMaterialChosen = refit::MaterialChosen(in.trialMaterialText, refit::TrialMaterialItems(eye.right),
+                                                 eye.ComboBoxHLMat->currentIndex() >= 0);
+  in.finalMaterialText = eye.ComboBoxRZMat->currentText().toStdString();
+  in.finalMaterialChosen = refit::MaterialChosen(in.finalMaterialText, FinalMaterialItems(),
+                                                 eye.ComboBoxRZMat->currentIndex() >= 0);
+  in.rfl = read(eye.EditRefitRfl);
+  in.rst = read(eye.EditRefitRst);
+  in.dptfl = read(eye.EditRefitDptfl);
+  in.dptst = read(eye.EditRefitDptst);
+  in.a = read(eye.EditRefitA);
+  in.sph = read(eye.EditRefitSph);
+  in.cyl = read(eye.EditRefitCyl);
+  in.axis = read(eye.EditRefitAxis);
+  in.hsa = read(eye.EditRefitHSA);
+  in.stab = read(eye.EditRefitStab);
+  in.rflRZ = read(eye.EditRflRZ);
+  in.rstRZ = read(eye.EditRstRZ);
+  in.dgRZ = read(eye.EditDGRZ);
+  return in;
+}
+
+bool TRefitPage::CalculateRefitLens(Eye& eye) {
+  using Outcome = refit::RefitResult::Outcome;
+  const refit::RefitResult r =
+      refit::CalculateRefitLens(host_.Objects().CalcuToric, ReadInputs(eye), LocaleDecimalSeparator());
+  if (r.outcome == Outcome::Shown) {
+    ShowResults(eye, r.display);
+    return true;
+  }
+  // Incomplete data, a refused trial lens or a failed calculation: no lens of earlier
+  // inputs stays on screen.
+  HideResults(eye);
+  if (r.outcome == Outcome::Unexpected) return false;
+  if (!r.message.empty()) host_.Messages().Error(Q(r.message));
+  if (r.focusFinalSteep) eye.EditRstRZ->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void TRefitPage::ShowResults(Eye& eye, const refit::RefitDisplay& display) {
+  eye.EditFinalCLTyp->setText(Q(display.typeCode));
+  eye.LabelFinalType->setText(Q(display.designText));
+  eye.LabelFinalParams->setText(Q(display.geometryLine));
+  eye.LabelFinalParams1->setText(Q(display.powerLine));
+  eye.EditFinalMat->setText(Q(display.material));
+  eye.GroupBoxFinal->show();
+}
+
+void TRefitPage::HideResults(Eye& eye) {
+  eye.GroupBoxFinal->hide();
+  eye.EditFinalCLTyp->clear();
+  eye.LabelFinalType->clear();
+  eye.LabelFinalParams->clear();
+  eye.LabelFinalParams1->clear();
+  eye.EditFinalMat->clear();
+}
+
+void TRefitPage::ReportCalculationError() {
+  host_.Messages().Beep();
+  host_.Messages().Error(Q(refit::kMsgCalculationError));
+}
+
+void TRefitPage::CheckBoxSetRstClick(QObject* sender) {
+  Eye& eye = EyeOf(sender);
+  ShowFinalSteep(eye, eye.CheckBoxSetRst->isChecked());
+}
+
+void TRefitPage::ComboBoxMatSelect(QObject* sender) {
+  Eye& eye = EyeOf(sender);
+  if (!CalculateRefitLens(eye)) ReportCalculationError();
+}
+
+void TRefitPage::BtnResetRefitClick() {
+  for (Eye& eye : eyes_) {
+    for (QComboBox* list : {eye.ComboBoxMLTyp, eye.ComboBoxHLMat, eye.ComboBoxRZMat}) list->setCurrentIndex(-1);
+    eye.appliedType = -1;
+    HideResults(eye);
+    eye.PanelRadius->hide();
+    eye.ComboBoxHLMat->hide();
+    eye.LabMaterial->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             eye.EditRefitRfl, eye.EditRefitRst, eye.EditRefitDptfl, eye.EditRefitDptst, eye.EditRefitA,
+             eye.LabRefitRfl1, eye.LabRefitRfl2, eye.LabRefitRst1, eye.LabRefitRst2, eye.LabRefitdptfl1,
+             eye.LabRefitdptfl2, eye.LabRefitdptst1, eye.LabRefitdptst2, eye.LabRefitA})
+      w->hide();
+    eye.CheckBoxSetRst->setChecked(false);
+    ShowFinalSteep(eye, false);
+    for (TOrvekEdit* f : {eye.EditRefitRfl, eye.EditRefitRst, eye.EditRefitDptfl, eye.EditRefitDptst,
+                          eye.EditRefitA, eye.EditRefitSph, eye.EditRefitSph0, eye.EditRefitCyl0,
+                          eye.EditRefitHSA, eye.EditRflRZ, eye.EditRstRZ})
+      f->clear();
+    eye.EditRefitCyl->setText(ResetText(refit::kCyl));
+    eye.EditRefitAxis->setText(ResetText(refit::kAxis));
+    eye.EditRefitStab->setText(ResetText(refit::kStab));
+    eye.EditDGRZ->setText(ResetText(refit::kDGRZ));
+    eye.EditRefitHSA0->setText("0");
+    NameTrialFields(eye, refit::TrialTypeLayout{});  // the fields' own names again
+  }
+}
+
+void TRefitPage::BtnRefitToClipboardClick(QObject* sender) {
+  Eye& eye = EyeOf(sender);
+  // The copy is made from what the result group shows; without a result there is nothing.
+  if (eye.GroupBoxFinal->isHidden()) return;
+  refit::RefitDisplay shown;
+  shown.typeCode = eye.EditFinalCLTyp->text().toStdString();
+  shown.material = eye.EditFinalMat->text().toStdString();
+  shown.geometryLine = eye.LabelFinalParams->text().toStdString();
+  shown.powerLine = eye.LabelFinalParams1->text().toStdString();
+  CopyLinesToClipboard(host_.ClipBoardBox(), refit::OrderLines(eye.right, shown, eye.RGA->isChecked()));
+}
