@@ -406,9 +406,10 @@ TEST_F(RefitPage, NoResultOutlivesItsInputs) {
       {"other trial type", [this] { Choose("RAComboBoxMLTyp", kVPT); }, {}},
       {"vertex distance conversion impossible",
        [this] {
-         Type("RAEditRefitSph", "30");
-         Type("RAEditRefitCyl", "10");
+         // Only the last value makes the over-refraction unconvertible.
          Type("RAEditRefitHSA", "25");
+         Type("RAEditRefitCyl", "10");
+         Type("RAEditRefitSph", "30");
        },
        {"Fehler beim Rechnen!..."}},
   };
