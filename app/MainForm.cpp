@@ -1,7 +1,9 @@
 #include "app/MainForm.h"
 
+#include "pages/ConverterPages.h"
 #include "pages/FirstFitPage.h"
 #include "pages/PageSupport.h"
+#include "pages/TopographyPage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -594,6 +596,9 @@ void TMainForm::CreatePages() {
   // Calculation pages build their controls into Page(index) and register their reset
   // here (see MainForm.h).
   fFirstFitPage = new TFirstFitPage(*this, this);
+  new TTopographyPage(*this, this);
+  new THsaPage(*this, this);
+  new TQWertPage(*this, this);
 }
 
 QWidget* TMainForm::Page(int index) const {

@@ -38,6 +38,9 @@ CylLeave CylinderLeft(std::string_view cylText);
 bool HsaInputsComplete(std::string_view sphText, std::string_view cylText,
                        std::string_view axisText, bool axisVisible, std::string_view hsaText);
 
+// Shown when the refraction cannot be carried to vertex distance 0.
+inline constexpr const char* kMsgHsaFailed = "Die Refraktion kann nicht auf HSA 0 umgerechnet werden.";
+
 // The refraction at vertex distance 0 and its texts. Empty when the conversion fails.
 struct HsaResult {
   double sph0 = 0.0;
