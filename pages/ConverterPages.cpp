@@ -26,7 +26,10 @@ QVBoxLayout* PageWithTitle(QWidget* page, const QString& title, const QString& n
   QLabel* label = NewLabel(title, page, name);
   QFont f = label->font();
   f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.25);
+  if (f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+  else
+    f.setPixelSize(f.pixelSize() * 5 / 4);
   label->setFont(f);
   layout->addWidget(label);
   return layout;

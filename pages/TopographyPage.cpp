@@ -21,6 +21,9 @@ namespace topo = pages::topo;
 
 namespace {
 
+// Narrow enough that both eyes and the diagrams fit the window side by side.
+constexpr int kFieldWidth = 58;
+
 // A control that keeps its place in the layout while hidden, so the page does not jump.
 void KeepPlaceWhenHidden(QWidget* w) {
   QSizePolicy policy = w->sizePolicy();
@@ -50,7 +53,10 @@ TTopographyPage::TTopographyPage(TPageHost& host, QObject* parent) : QObject(par
   QLabel* title = NewLabel("Berechnen der HH-Exzentrizität", page, "LabelTopoTitle");
   QFont tf = title->font();
   tf.setBold(true);
-  tf.setPointSizeF(tf.pointSizeF() * 1.25);
+  if (tf.pointSizeF() > 0)
+    tf.setPointSizeF(tf.pointSizeF() * 1.25);
+  else
+    tf.setPixelSize(tf.pixelSize() * 5 / 4);
   title->setFont(tf);
   layout->addWidget(title);
 
@@ -96,7 +102,7 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
     auto* field = new TOrvekEdit(parent);
     field->setObjectName(p + Q(spec.name));
     field->ConfigureNumeric(spec);
-    field->setFixedWidth(64);
+    field->setFixedWidth(kFieldWidth);
     NameForEye(field, spoken, right);
     host_.ConnectOutOfRange(field);
     connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitTOPO(s); });
@@ -104,7 +110,7 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   };
   auto display = [&](QWidget* parent, const QString& name, const QString& spoken) {
     TOrvekEdit* field = NewDisplay(parent, p + name);
-    field->setFixedWidth(64);
+    field->setFixedWidth(kFieldWidth);
     NameForEye(field, spoken, right);
     return field;
   };
@@ -114,9 +120,10 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   auto* in = new QGroupBox(" Eingabewerte " + side, column);
   in->setObjectName(right ? "GroupBoxTopoRA" : "GroupBoxTopoLA");
   auto* inRow = new QHBoxLayout(in);
-  inRow->setContentsMargins(8, 2, 8, 4);
+  inRow->setContentsMargins(6, 2, 6, 4);
+  inRow->setSpacing(4);
   auto* g = new QGridLayout;
-  g->setHorizontalSpacing(6);
+  g->setHorizontalSpacing(4);
   g->setVerticalSpacing(2);
   inRow->addLayout(g);
   eye.EditRfl = input(in, topo::kRfl, "Radius flach");
@@ -166,8 +173,8 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   auto* out = new QGroupBox(" Corneawerte " + side, column);
   out->setObjectName(p + "GroupBoxCornea");
   auto* r = new QGridLayout(out);
-  r->setContentsMargins(8, 2, 8, 4);
-  r->setHorizontalSpacing(6);
+  r->setContentsMargins(6, 2, 6, 4);
+  r->setHorizontalSpacing(4);
   r->setVerticalSpacing(2);
   eye.EditEm = display(out, "EditEm", "Exzentrizität gesamt");
   eye.EditToriCentr = display(out, "EditToriCentr", "Torizität zentral");
