@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 #include "pages/PageHost.h"
 #include "pages/Topography.h"
