@@ -1,8 +1,10 @@
 #include "app/MainForm.h"
 
+#include "pages/ConverterPages.h"
 #include "pages/FirstFitPage.h"
 #include "pages/RefitPage.h"
 #include "pages/PageSupport.h"
+#include "pages/TopographyPage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -154,6 +156,9 @@ void TMainForm::CreatePages() {
   // here (see MainForm.h).
   fFirstFitPage = new TFirstFitPage(*this, this);
   new TRefitPage(*this, this);
+  new TTopographyPage(*this, this);
+  new THsaPage(*this, this);
+  new TQWertPage(*this, this);
 }
 
 QWidget* TMainForm::Page(int index) const {

@@ -27,15 +27,7 @@
 
 TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageFirstFit);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(8, 4, 8, 4);
-  layout->setSpacing(2);
-  QLabel* title = NewLabel("Berechnen eines Anpassvorschlags", page, "LabelFitTitle");
-  QFont tf = title->font();
-  tf.setBold(true);
-  tf.setPointSizeF(tf.pointSizeF() * 1.25);
-  title->setFont(tf);
-  layout->addWidget(title);
+  QVBoxLayout* layout = NewPageLayout(page, "Berechnen eines Anpassvorschlags", "LabelFitTitle");
 
   auto* columns = new QHBoxLayout;
   columns->setSpacing(10);

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include "controls/Messages.h"
 #include "controls/OrvekEdit.h"
@@ -20,12 +21,35 @@ QLabel* NewLabel(const QString& text, QWidget* parent, const QString& name) {
   return label;
 }
 
+namespace {
+
+// The font scaled by a factor, whether the style sizes it in points or in pixels.
+QFont Scaled(QFont f, double factor) {
+  if (f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * factor);
+  else if (f.pixelSize() > 0)
+    f.setPixelSize(qMax(1, qRound(f.pixelSize() * factor)));
+  return f;
+}
+
+}  // namespace
+
 QLabel* NewSubLabel(const QString& text, QWidget* parent, const QString& name) {
   QLabel* label = NewLabel(text, parent, name);
-  QFont f = label->font();
-  f.setPointSizeF(f.pointSizeF() * 0.85);
-  label->setFont(f);
+  label->setFont(Scaled(label->font(), 0.85));
   return label;
+}
+
+QVBoxLayout* NewPageLayout(QWidget* page, const QString& title, const QString& name, int spacing) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(8, 4, 8, 4);
+  layout->setSpacing(spacing);
+  QLabel* label = NewLabel(title, page, name);
+  QFont f = Scaled(label->font(), 1.25);
+  f.setBold(true);
+  label->setFont(f);
+  layout->addWidget(label);
+  return layout;
 }
 
 TOrvekEdit* NewDisplay(QWidget* parent, const QString& name) {

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QTextEdit;
+class QVBoxLayout;
 class QWidget;
 class TMessages;
 class TOrvekEdit;
@@ -22,6 +23,8 @@ inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static
 QLabel* NewLabel(const QString& text, QWidget* parent, const QString& name = QString());
 // A small second line beside or under a label, such as "Flach" beside "Radius".
 QLabel* NewSubLabel(const QString& text, QWidget* parent, const QString& name = QString());
+// The page's layout with its bold title on top.
+QVBoxLayout* NewPageLayout(QWidget* page, const QString& title, const QString& name, int spacing = 2);
 // A field that only shows text (lens type, material, derived values): disabled, but easy
 // to read.
 TOrvekEdit* NewDisplay(QWidget* parent, const QString& name);

@@ -44,15 +44,7 @@ std::vector<std::string_view> FinalMaterialItems() {
 
 TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageRefit);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(8, 4, 8, 4);
-  layout->setSpacing(2);
-  QLabel* title = NewLabel("Berechnen einer Rezeptlinse", page, "LabelRefitTitle");
-  QFont tf = title->font();
-  tf.setBold(true);
-  tf.setPointSizeF(tf.pointSizeF() * 1.25);
-  title->setFont(tf);
-  layout->addWidget(title);
+  QVBoxLayout* layout = NewPageLayout(page, "Berechnen einer Rezeptlinse", "LabelRefitTitle");
 
   auto* columns = new QHBoxLayout;
   columns->setSpacing(10);

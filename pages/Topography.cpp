@@ -17,7 +17,7 @@ std::optional<CentralTexts> SetR0Values(TCornea& cornea, const TopoEye& eye, cha
   cornea.SetAflm(eye.aflm);
   cornea.SetMW(eye.mw);
   CentralTexts t;
-  t.axis1 = orvek::FormatFixed(eye.aflm + 90.0, 0, separator);
+  t.axis1 = SteepAxisText(eye.aflm, separator);
   t.toriCentr = orvek::FormatFixed(cornea.CentralAstig(), 2, separator);
   t.hhAstigCentr = orvek::FormatFixed(cornea.HHAstig(), 2, separator);
   // The axis field holds a whole number within its range; anything else gives 0.
@@ -34,6 +34,11 @@ std::optional<std::string> SetRsValues(TCornea& cornea, const TopoEye& eye, char
   cornea.SetRS3(eye.rs[2]);
   cornea.SetRS4(eye.rs[3]);
   return orvek::FormatFixed(cornea.PeripherAstig(), 2, separator);
+}
+
+std::string SteepAxisText(double aflm, char separator) {
+  if (!HoldsValue(aflm)) return {};
+  return orvek::FormatFixed(aflm + 90.0, 0, separator);
 }
 
 bool IsHorizontal(double aflm) {
@@ -90,6 +95,12 @@ std::optional<std::string> SetAvgExz(const TCornea& cornea, bool centralOk, bool
                                      char separator) {
   if (!(centralOk && sagittalOk)) return std::nullopt;
   return orvek::FormatFixed(cornea.epsMittel(), 2, separator);
+}
+
+bool TransferOffered(const TopoEye& eye) {
+  bool complete = HoldsValue(eye.rfl) && HoldsValue(eye.rst) && HoldsValue(eye.aflm) && HoldsValue(eye.mw);
+  for (double r : eye.rs) complete = complete && HoldsValue(r);
+  return complete;
 }
 
 TopoEyeResult UpdateEye(TCornea& cornea, const TopoEye& eye, char separator) {

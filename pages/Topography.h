@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "controls/OrvekValue.h"
 #include "engine/CorneaObject.h"
@@ -69,6 +70,14 @@ std::string CalculateExz(double r0, double r0st, double rs, double aflm, double 
 // EditE1..EditE4 of an eye.
 std::array<std::string, 4> MeridionalEccentricities(const TopoEye& eye, char separator);
 
+// The steep meridian's axis as its display field shows it: axis + 90 with no decimals, not
+// reduced below 180 (an axis of 120 shows 210); empty while the axis holds no value.
+std::string SteepAxisText(double aflm, char separator);
+
+// Direction texts of the sagittal radii while the central group is incomplete.
+inline constexpr std::array<std::string_view, 4> kDirectionTexts{"Nasal", "Temporal", "Superior",
+                                                                 "Inferior"};
+
 // Direction texts of the four sagittal radii: axis, +90, +180, +270 with "°", 360 taken
 // off whenever a sum exceeds 360.
 std::array<std::string, 4> SetLabels(int axis);
@@ -77,6 +86,10 @@ std::array<std::string, 4> SetLabels(int axis);
 // its text and the transfer button stays hidden).
 std::optional<std::string> SetAvgExz(const TCornea& cornea, bool centralOk, bool sagittalOk,
                                      char separator);
+
+// Whether an eye's values can be transferred to the first-fit page: both groups hold all
+// their values, so its mean eccentricity is shown.
+bool TransferOffered(const TopoEye& eye);
 
 // One run of the page's leave handling for the eye of the field that was left.
 struct TopoEyeResult {

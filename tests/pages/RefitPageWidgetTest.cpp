@@ -15,7 +15,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -30,6 +29,7 @@
 #include "controls/OrvekEdit.h"
 #include "pages/RefitPage.h"
 #include "tests/ScriptedMessages.h"
+#include "tests/cli/CliRun.h"
 #include "tests/pages/TestPageHost.h"
 
 namespace {
@@ -564,12 +564,6 @@ struct CliCase {
 
 void PrintTo(const CliCase& c, std::ostream* os) { *os << c.eye << " " << c.type << " " << c.sph; }
 
-QString QuonCalc() {
-  const QString fromEnv = qEnvironmentVariable("QUON_CALC");
-  if (!fromEnv.isEmpty()) return fromEnv;
-  return QCoreApplication::applicationDirPath() + "/../cli/quon-calc";
-}
-
 class RefitPageAndCli : public RefitPage, public ::testing::WithParamInterface<CliCase> {};
 
 TEST_P(RefitPageAndCli, SameLens) {
@@ -616,13 +610,12 @@ TEST_P(RefitPageAndCli, SameLens) {
   for (auto [option, text] : {std::pair{"--trial-rfl", c.rfl}, {"--trial-rst", c.rst}, {"--trial-fl", c.fl},
                               {"--trial-st", c.st}, {"--trial-a", c.a}, {"--final-rst", c.finalRst}})
     if (text) args << option << text;
-  const QString program = QuonCalc();
-  ASSERT_TRUE(QFileInfo(program).isExecutable()) << "quon-calc not built: " << program.toStdString();
-  QProcess calc;
-  calc.start(program, args);
-  ASSERT_TRUE(calc.waitForFinished(30000));
-  ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
-  const QJsonObject json = QJsonDocument::fromJson(calc.readAllStandardOutput()).object();
+  // In process, as the command line runs it.
+  std::vector<std::string> argv;
+  for (const QString& a : args) argv.push_back(a.toStdString());
+  const CliRun calc = Calc(argv, ',');
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(calc.out)).object();
   ASSERT_FALSE(json.isEmpty());
 
   EXPECT_EQ(Caption(eye + "LabelFinalType"), json["designText"].toString());

@@ -91,6 +91,15 @@ TEST(TopographyPage, SetLabelsWrapsAbove360) {
   EXPECT_EQ(central->axis1, "210");
 }
 
+TEST(TopographyPage, SteepAxisFollowsTheAxisAlone) {
+  struct Case {
+    double axis;
+    const char* text;
+  };
+  const Case cases[] = {{0, "90"}, {90, "180"}, {120, "210"}, {-100, "-10"}, {kNoValue, ""}};
+  for (const Case& c : cases) EXPECT_EQ(SteepAxisText(c.axis, ','), c.text) << c.axis;
+}
+
 TEST(TopographyPage, MeridianClassesAndBoundaries) {
   struct Case {
     double axis;
@@ -112,6 +121,20 @@ TEST(TopographyPage, EccentricityThatCannotBeComputedIsEmpty) {
   EXPECT_EQ(CalculateExz(7.8, 7.6, -(7.8 - 7.6), 0, 30, true, ','), "");
   EXPECT_EQ(CalculateExz(7.8, 7.6, 8.0, 0, 0, true, ','), "");    // sine of 0
   EXPECT_EQ(CalculateExz(7.8, 7.6, 8.0, 0, 30, true, ','), "0,62");
+}
+
+TEST(TopographyPage, TransferOfferedWhileBothGroupsHoldValues) {
+  EXPECT_TRUE(TransferOffered(ExampleEye(0)));
+  TopoEye noAxis = ExampleEye(kNoValue);
+  TopoEye noRs3 = ExampleEye(0);
+  noRs3.rs[2] = kNoValue;
+  TopoEye noAngle = ExampleEye(0);
+  noAngle.mw = kNoValue;
+  for (const TopoEye& e : {noAxis, noRs3, noAngle}) {
+    EXPECT_FALSE(TransferOffered(e));
+    TCornea cornea;
+    EXPECT_FALSE(UpdateEye(cornea, e, ',').showTransfer);
+  }
 }
 
 TEST(TopographyPage, MeanEccentricityNeedsBothGroups) {

@@ -1,0 +1,338 @@
+#include "pages/TopographyPage.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSizePolicy>
+#include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
+
+#include "controls/EyeNames.h"
+#include "controls/ImageRadius.h"
+#include "controls/OrvekEdit.h"
+#include "pages/PageSupport.h"
+
+namespace topo = pages::topo;
+
+namespace {
+
+// Narrow enough that both eyes and the diagrams fit the window side by side.
+constexpr int kFieldWidth = 58;
+
+// A control that keeps its place in the layout while hidden, so the page does not jump.
+void KeepPlaceWhenHidden(QWidget* w) {
+  QSizePolicy policy = w->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  w->setSizePolicy(policy);
+}
+
+std::array<QString, 4> DirectionTexts(const std::array<std::string, 4>& labels) {
+  std::array<QString, 4> out;
+  for (size_t i = 0; i < 4; ++i) out[i] = Q(labels[i]);
+  return out;
+}
+
+std::array<QString, 4> StartDirections() {
+  std::array<QString, 4> out;
+  for (size_t i = 0; i < 4; ++i) out[i] = Q(topo::kDirectionTexts[i]);
+  return out;
+}
+
+}  // namespace
+
+TTopographyPage::TTopographyPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
+  QWidget* page = host.Page(kPageTopographie);
+  QVBoxLayout* layout = NewPageLayout(page, "Berechnen der HH-Exzentrizität", "LabelTopoTitle");
+
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(10);
+  layout->addLayout(columns, 1);
+  eyes_[0].prefix = "RA";
+  eyes_[0].right = true;
+  eyes_[1].prefix = "LA";
+  eyes_[1].right = false;
+  for (Eye& eye : eyes_) {
+    auto* column = new QWidget(page);
+    columns->addWidget(column, 1);
+    BuildEye(eye, column);
+  }
+  SetTabOrder();
+  host.SetPageReset(kPageTopographie, [this] { BtnResetTOPOClick(); });
+}
+
+void TTopographyPage::SetTabOrder() {
+  // Enter walks the right eye's inputs in reading order and its transfer button, then the
+  // left eye's; the disabled steep axis is no stop.
+  std::vector<QWidget*> order;
+  for (const Eye& e : eyes_) {
+    order.insert(order.end(), {e.EditRfl, e.EditAflm, e.EditRst});
+    order.insert(order.end(), e.EditRs.begin(), e.EditRs.end());
+    order.insert(order.end(), {e.EditMw, e.BtnTransfer});
+  }
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
+  const QString p = eye.prefix;
+  const bool right = eye.right;
+  const QString side = right ? "für das rechte Auge: " : "für das linke Auge: ";
+  auto* v = new QVBoxLayout(column);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(4);
+
+  // An input field with its value rules and the shared out-of-range message; leaving it
+  // recomputes the page.
+  auto input = [&](QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken) {
+    auto* field = new TOrvekEdit(parent);
+    field->setObjectName(p + Q(spec.name));
+    field->ConfigureNumeric(spec);
+    field->setFixedWidth(kFieldWidth);
+    NameForEye(field, spoken, right);
+    host_.ConnectOutOfRange(field);
+    connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitTOPO(s); });
+    return field;
+  };
+  auto display = [&](QWidget* parent, const QString& name, const QString& spoken) {
+    TOrvekEdit* field = NewDisplay(parent, p + name);
+    field->setFixedWidth(kFieldWidth);
+    NameForEye(field, spoken, right);
+    return field;
+  };
+
+  // Input box: central radii with their axes, the sagittal radii, the measuring angle and
+  // the radius diagram beside them.
+  auto* in = new QGroupBox(" Eingabewerte " + side, column);
+  in->setObjectName(right ? "GroupBoxTopoRA" : "GroupBoxTopoLA");
+  auto* inRow = new QHBoxLayout(in);
+  inRow->setContentsMargins(6, 2, 6, 4);
+  inRow->setSpacing(4);
+  auto* g = new QGridLayout;
+  g->setHorizontalSpacing(4);
+  g->setVerticalSpacing(2);
+  inRow->addLayout(g);
+  eye.EditRfl = input(in, topo::kRfl, "Radius flach");
+  eye.EditAflm = input(in, topo::kAflm, "Achse flach");
+  eye.EditRst = input(in, topo::kRst, "Radius steil");
+  eye.EditAxis1 = display(in, "EditAxis1", "Achse steil");
+  const orvek::FieldSpec* rs[] = {&topo::kRs1, &topo::kRs2, &topo::kRs3, &topo::kRs4};
+  for (size_t i = 0; i < 4; ++i) {
+    eye.EditRs[i] = input(in, *rs[i], QString("Sagittalradius %1").arg(i + 1));
+    eye.Label[i] = NewLabel(QString(), in, p + QString("Label%1").arg(i + 1));
+  }
+  eye.EditMw = input(in, topo::kMw, "Messwinkel");
+
+  g->addWidget(NewLabel("Radius", in), 0, 0);
+  g->addWidget(NewSubLabel("Flach", in), 0, 1);
+  g->addWidget(eye.EditRfl, 0, 2);
+  g->addWidget(NewLabel("in", in), 0, 3, Qt::AlignRight);
+  g->addWidget(eye.EditAflm, 0, 4);
+  g->addWidget(NewLabel("° ", in), 0, 5);
+  g->addWidget(NewLabel("Radius", in), 1, 0);
+  g->addWidget(NewSubLabel("Steil", in), 1, 1);
+  g->addWidget(eye.EditRst, 1, 2);
+  g->addWidget(NewLabel("in", in), 1, 3, Qt::AlignRight);
+  g->addWidget(eye.EditAxis1, 1, 4);
+  g->addWidget(NewLabel("° ", in), 1, 5);
+  g->addWidget(NewLabel("Eingabe von Sagittalradien:", in), 2, 0, 1, 6);
+  for (int i = 0; i < 4; ++i) {
+    g->addWidget(NewLabel("Radius", in), 3 + i, 0, 1, 2);
+    g->addWidget(eye.EditRs[static_cast<size_t>(i)], 3 + i, 2);
+    g->addWidget(eye.Label[static_cast<size_t>(i)], 3 + i, 3, 1, 3);
+  }
+  g->addWidget(NewLabel("Messwinkel", in), 7, 0, 1, 2);
+  g->addWidget(eye.EditMw, 7, 2);
+  g->addWidget(NewLabel("° ", in), 7, 3);
+  g->setRowStretch(8, 1);
+  inRow->addStretch(1);
+  eye.ImageRad = new TImageRadius(in);
+  eye.ImageRad->setObjectName(p + "ImageRad");
+  NameForEye(eye.ImageRad, "Radiendiagramm", right);
+  eye.ImageRad->setFixedSize(153, 161);
+  KeepPlaceWhenHidden(eye.ImageRad);
+  eye.ImageRad->hide();
+  inRow->addWidget(eye.ImageRad, 0, Qt::AlignTop);
+  v->addWidget(in);
+
+  // Result box: the cornea's values on the left, the meridional eccentricities on the right.
+  auto* out = new QGroupBox(" Corneawerte " + side, column);
+  out->setObjectName(p + "GroupBoxCornea");
+  auto* r = new QGridLayout(out);
+  r->setContentsMargins(6, 2, 6, 4);
+  r->setHorizontalSpacing(4);
+  r->setVerticalSpacing(2);
+  eye.EditEm = display(out, "EditEm", "Exzentrizität gesamt");
+  eye.EditToriCentr = display(out, "EditToriCentr", "Torizität zentral");
+  eye.EditToriPeri = display(out, "EditToriPeri", "Torizität peripher");
+  eye.EditHHAstigCentr = display(out, "EditHHAstigCentr", "Hornhautastigmatismus zentral");
+  for (size_t i = 0; i < 4; ++i) {
+    eye.EditE[i] = display(out, QString("EditE%1").arg(i + 1),
+                           QString("Exzentrizität Sagittalradius %1").arg(i + 1));
+    eye.LabelExz[i] = NewSubLabel(QString(), out, p + QString("LabelExz%1").arg(i + 1));
+  }
+  const struct {
+    const char* label;
+    const char* sub;
+    TOrvekEdit* field;
+    const char* unit;
+  } rows[] = {{"Exzentr.", "Gesamt", eye.EditEm, ""},
+              {"Torizität ", "Zentral", eye.EditToriCentr, "mm"},
+              {"Torizität", "Peripher", eye.EditToriPeri, "mm"},
+              {"Astig.", "HH zentral", eye.EditHHAstigCentr, "dpt"}};
+  for (int i = 0; i < 4; ++i) {
+    r->addWidget(NewLabel(rows[i].label, out), i, 0);
+    r->addWidget(NewSubLabel(rows[i].sub, out), i, 1);
+    r->addWidget(rows[i].field, i, 2);
+    r->addWidget(NewLabel(rows[i].unit, out), i, 3);
+    r->addWidget(NewLabel("Exzentr.", out), i, 5);
+    r->addWidget(eye.LabelExz[static_cast<size_t>(i)], i, 6);
+    r->addWidget(eye.EditE[static_cast<size_t>(i)], i, 7);
+  }
+  r->setColumnMinimumWidth(4, 10);
+  r->setColumnMinimumWidth(6, 44);
+  r->setColumnStretch(8, 1);
+  eye.BtnTransfer = new QPushButton("Werte übertragen", out);
+  eye.BtnTransfer->setObjectName(right ? "BtnTransferR" : "BtnTransferL");
+  eye.BtnTransfer->setToolTip("Radien, Achse und Exzentrizität in den Anpassvorschlag übertragen");
+  NameForEye(eye.BtnTransfer, "Werte in den Anpassvorschlag übertragen", right);
+  KeepPlaceWhenHidden(eye.BtnTransfer);
+  eye.BtnTransfer->hide();
+  if (right)
+    connect(eye.BtnTransfer, &QPushButton::clicked, this, [this] { BtnTransferRClick(); });
+  else
+    connect(eye.BtnTransfer, &QPushButton::clicked, this, [this] { BtnTransferLClick(); });
+  r->addWidget(eye.BtnTransfer, 4, 0, 1, 4, Qt::AlignLeft);
+  v->addWidget(out);
+  v->addStretch(1);
+
+  ShowDirections(eye, StartDirections());
+}
+
+TTopographyPage::Eye* TTopographyPage::EyeOf(QObject* sender) {
+  for (Eye& eye : eyes_) {
+    const QObject* inputs[] = {eye.EditRfl, eye.EditAflm, eye.EditRst, eye.EditRs[0],
+                               eye.EditRs[1], eye.EditRs[2], eye.EditRs[3], eye.EditMw};
+    for (const QObject* field : inputs)
+      if (field == sender) return &eye;
+  }
+  return nullptr;
+}
+
+TCornea& TTopographyPage::CorneaOf(const Eye& eye) {
+  return eye.right ? host_.Objects().CorneaRA : host_.Objects().CorneaLA;
+}
+
+topo::TopoEye TTopographyPage::ReadEye(const Eye& eye) const {
+  topo::TopoEye in;
+  in.rfl = eye.EditRfl->ToFloat();
+  in.aflm = eye.EditAflm->ToFloat();
+  in.rst = eye.EditRst->ToFloat();
+  for (size_t i = 0; i < 4; ++i) in.rs[i] = eye.EditRs[i]->ToFloat();
+  in.mw = eye.EditMw->ToFloat();
+  return in;
+}
+
+void TTopographyPage::EditExitTOPO(QObject* sender) {
+  Eye* left = EyeOf(sender);
+  if (!left) return;
+  const char sep = LocaleDecimalSeparator();
+
+  const topo::TopoEye in = ReadEye(*left);
+  const topo::TopoEyeResult result = topo::UpdateEye(CorneaOf(*left), in, sep);
+  ShowCentral(*left, in, result.central);
+  // A derived value shows only while its group is complete.
+  left->EditToriPeri->setText(result.toriPeri ? Q(*result.toriPeri) : QString());
+
+  // Meridional eccentricities of both eyes, the right eye first.
+  for (Eye& eye : eyes_) {
+    const auto e = &eye == left ? result.eccentricities
+                                : topo::MeridionalEccentricities(ReadEye(eye), sep);
+    for (size_t i = 0; i < 4; ++i) eye.EditE[i]->setText(Q(e[i]));
+  }
+
+  left->EditEm->setText(result.em ? Q(*result.em) : QString());
+  // Each eye offers its transfer while its values are complete. Leaving a field of one eye
+  // does not take the other's away: after the last field Enter moves into the other eye,
+  // and its button would vanish under the mouse as it is clicked.
+  for (Eye& eye : eyes_)
+    eye.BtnTransfer->setVisible(&eye == left ? result.showTransfer : topo::TransferOffered(ReadEye(eye)));
+}
+
+void TTopographyPage::ShowCentral(Eye& eye, const topo::TopoEye& in,
+                                  const std::optional<topo::CentralTexts>& central) {
+  eye.EditAxis1->setText(Q(topo::SteepAxisText(in.aflm, LocaleDecimalSeparator())));
+  if (!central) {
+    eye.ImageRad->hide();
+    eye.EditToriCentr->clear();
+    eye.EditHHAstigCentr->clear();
+    ShowDirections(eye, StartDirections());
+    return;
+  }
+  TImageRadius* img = eye.ImageRad;
+  img->SetDarkView(false);
+  img->SetAxis(in.aflm);
+  img->SetRfl(in.rfl);
+  img->SetRst(in.rst);
+  img->SetTitle(QString());
+  img->Draw();
+  img->show();
+  eye.EditToriCentr->setText(Q(central->toriCentr));
+  eye.EditHHAstigCentr->setText(Q(central->hhAstigCentr));
+  ShowDirections(eye, DirectionTexts(central->labels));
+}
+
+void TTopographyPage::ShowDirections(Eye& eye, const std::array<QString, 4>& texts) {
+  for (size_t i = 0; i < 4; ++i) {
+    eye.Label[i]->setText(texts[i]);
+    eye.LabelExz[i]->setText(texts[i]);
+    // A screen reader hears the direction with the field, as the eye sees it beside it.
+    eye.EditRs[i]->setAccessibleDescription("Richtung " + texts[i]);
+    eye.EditE[i]->setAccessibleDescription("Richtung " + texts[i]);
+  }
+}
+
+void TTopographyPage::BtnResetTOPOClick() {
+  for (Eye& eye : eyes_) {
+    eye.EditRfl->clear();
+    eye.EditRst->clear();
+    eye.EditAflm->setText(Q(topo::kAflm.resetText));
+    eye.EditAxis1->setText(Q(topo::kAxis1.resetText));
+    for (TOrvekEdit* rs : eye.EditRs) rs->clear();
+    eye.EditMw->setText(Q(topo::kMw.resetText));
+    for (TOrvekEdit* shown : {eye.EditEm, eye.EditToriCentr, eye.EditToriPeri, eye.EditHHAstigCentr})
+      shown->clear();
+    for (TOrvekEdit* e : eye.EditE) e->clear();
+    eye.ImageRad->hide();
+    eye.ImageRad->SetLangIndex(2);
+    // Directions and transfer belong to values that are gone: a transfer now would empty
+    // the first-fit page's fields.
+    ShowDirections(eye, StartDirections());
+    eye.BtnTransfer->hide();
+  }
+  if (host_.PageInFront() == kPageTopographie) eyes_[0].EditRfl->setFocus(Qt::OtherFocusReason);
+}
+
+void TTopographyPage::Transfer(Eye& eye) {
+  QWidget* firstFit = host_.Page(kPageFirstFit);
+  const std::pair<TOrvekEdit*, const char*> copies[] = {{eye.EditRfl, "EditFitRfl"},
+                                                        {eye.EditRst, "EditFitRst"},
+                                                        {eye.EditEm, "EditFitExz"},
+                                                        {eye.EditAflm, "EditFitAflm"}};
+  std::vector<TOrvekEdit*> written;
+  for (const auto& [from, name] : copies) {
+    auto* to = firstFit ? firstFit->findChild<TOrvekEdit*>(eye.prefix + name) : nullptr;
+    if (!to) continue;  // a field the first-fit page does not have is skipped
+    to->setText(from->text());
+    written.push_back(to);
+  }
+  host_.BringToFront(kPageFirstFit);
+  // A value the first-fit field would refuse (a mean eccentricity beyond its range) must
+  // not reach its calculation: it gets the shared message and is emptied, as if typed.
+  for (TOrvekEdit* to : written)
+    if (!to->text().isEmpty() && orvek::IsOutOfRange(to->ToFloat(), to->MinValue(), to->MaxValue()))
+      ReportOutOfRange(host_.Messages(), to);
+}
