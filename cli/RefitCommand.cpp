@@ -56,7 +56,7 @@ refit::RefitField ReadTrialField(const Options& options, std::string_view option
       throw Failure{kExitInput, "Der Messlinsentyp " + std::string(typeName) +
                                     " hat kein Feld [" + std::string(field.displayName) +
                                     "]; --" + std::string(option) + " ist hier nicht zulässig."};
-    return {refit::kNoValue, false};
+    return {pages::kNoValue, false};
   }
   return {ReadField(options, option, field, separator), true};
 }
@@ -135,7 +135,7 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
   else if (in.rst.visible)
     in.rstRZ = {in.rst.value, true};
   else
-    in.rstRZ = {refit::kNoValue, false};
+    in.rstRZ = {pages::kNoValue, false};
   in.dgRZ = {ReadWithDefault(options, "dg", refit::kDGRZ, 9.6, sep)};
   const bool btx = ReadYesNo(options, "btx", false);
   const bool withReturn = !options.Flag("without-return");

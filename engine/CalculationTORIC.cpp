@@ -1,5 +1,6 @@
 #include "engine/CalculationTORIC.h"
 
+#include "engine/Optics.h"
 #include "engine/VertexDistance.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ void CosSin2(double axisDeg, double& c, double& s) {
     c = 0.0;
     s = -1.0;
   } else {
-    const double r = turn * std::numbers::pi / 180.0;
+    const double r = optics::Rad(turn);
     c = std::cos(r);
     s = std::sin(r);
   }
@@ -85,7 +86,7 @@ Power Combine(double s1, double c1, double a1, double s2, double c2, double a2) 
   double phi = std::atan(Div(y, x));
   if (x < 0.0) phi -= std::numbers::pi;
   if (phi < 0.0) phi += 2.0 * std::numbers::pi;
-  double axis = phi / 2.0 * 180.0 / std::numbers::pi + 90.0;
+  double axis = optics::Deg(phi / 2.0) + 90.0;
   if (axis >= 180.0) axis -= 180.0;
   p.Axis = Checked(axis);
   return p;

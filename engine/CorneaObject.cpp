@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Optics.h"
+
 namespace {
 
-constexpr double kPi = 3.1415926535897932385;
-
-double rad(double degrees) { return degrees * kPi / 180.0; }
+double rad(double degrees) { return optics::Rad(degrees); }
 
 double sqr(double x) { return x * x; }
 
@@ -31,7 +31,7 @@ double TCornea::CentralAstig() const {
 
 double TCornea::HHAstig() const {
   if (fR0fl == 0.0 || fR0st == 0.0) return 0.0;
-  const double value = (1.0 / fR0fl - 1.0 / fR0st) * 0.376 * 1000.0;
+  const double value = optics::CornealAstigmatism(fR0fl, fR0st);
   return std::isfinite(value) ? value : 0.0;
 }
 

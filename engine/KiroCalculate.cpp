@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Optics.h"
 #include "engine/VertexDistance.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 using ld = long double;
 
 // pi to full extended precision.
-constexpr ld kPi = 3.14159265358979323846264338327950288L;
 
 // Internal signal of a calculation fault; each routine's guard turns it into its fallback.
 struct Fault {};
@@ -96,8 +96,9 @@ const char* ToString(TKiroContactLensType type) {
   return "CLT_NONE";
 }
 
-double rad(double Winkel) { return static_cast<double>(Winkel * kPi / 180.0L); }
-double deg(double Winkel) { return static_cast<double>(Winkel * 180.0L / kPi); }
+// In extended precision, as every expression of the engine.
+double rad(double Winkel) { return static_cast<double>(optics::Rad<ld>(Winkel)); }
+double deg(double Winkel) { return static_cast<double>(optics::Deg<ld>(Winkel)); }
 
 double RoundRadius(double value) {
   try {
@@ -378,6 +379,8 @@ void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
     RequireFinite({fCornea.Rh, fCornea.Rv, fCornea.Aflm, lens.r0fl, lens.r0st});
     const double Rfl = fCornea.Rh > fCornea.Rv ? fCornea.Rh : fCornea.Rv;
     const double Rst = fCornea.Rh > fCornea.Rv ? fCornea.Rv : fCornea.Rh;
+    // The engine's own form (0.376 / R, each division guarded): not optics::CornealAstigmatism,
+    // whose different order of operations could round the last bit otherwise.
     const double CorneaCyl = Store((Div(0.376L, Rfl) - Div(0.376L, Rst)) * 1000.0L);
     const double ptf = Store(Div((static_cast<ld>(Rfl) - lens.r0fl) * 336.0L,
                                  static_cast<ld>(Rfl) * lens.r0fl));

@@ -46,4 +46,9 @@ std::optional<std::string> CheckResultRange(ResultQuantity quantity, double valu
 // there, like an empty field, so that no text can show an empty number, "nan" or "inf".
 bool IsNumber(double value);
 
+// Value of an empty or unreadable field on the calculation pages.
+inline constexpr double kNoValue = -99.0;
+// Whether a field's value is a value: not kNoValue, and a number.
+inline bool HoldsValue(double value) { return value != kNoValue && IsNumber(value); }
+
 }  // namespace pages

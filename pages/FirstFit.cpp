@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/Optics.h"
 #include "pages/Common.h"
 #include "pages/Converters.h"
 
@@ -12,23 +13,23 @@ using orvek::FieldSpec;
 using ld = long double;
 
 // name, digits, step, min, max, default, display name, text after reset
-const FieldSpec kFitRfl{"EditFitRfl", 2, 0.01, 5, 20, kNotSet, "Radius flach", ""};
-const FieldSpec kFitRst{"EditFitRst", 2, 0.01, 5, 20, kNotSet, "Radius steil", ""};
-const FieldSpec kFitAflm{"EditFitAflm", 0, 1, -100, 180, kNotSet, "Achse flacher Meridian", "0"};
-const FieldSpec kFitExz{"EditFitExz", 2, 0.01, -1, 1, kNotSet, "Exzentrizität", ""};
-const FieldSpec kFitHHdia{"EditFitHHdia", 1, 0.1, 10, 15, kNotSet, "HH-Durchmesser", "11.5"};
-const FieldSpec kFitSph{"EditFitSph", 2, 0.25, -30, 30, kNotSet, "Sph.", ""};
-const FieldSpec kFitCyl{"EditFitCyl", 2, 0.25, -15, 15, kNotSet, "Zyl.", "0"};
-const FieldSpec kFitAxis{"EditFitAxis", 0, 1, -0.1, 180, kNotSet, "Achse HH", "0"};
-const FieldSpec kFitHSA{"EditFitHSA", 0, 1, 5, 25, kNotSet, "HSA", ""};
+const FieldSpec kFitRfl{"EditFitRfl", 2, 0.01, 5, 20, kNoValue, "Radius flach", ""};
+const FieldSpec kFitRst{"EditFitRst", 2, 0.01, 5, 20, kNoValue, "Radius steil", ""};
+const FieldSpec kFitAflm{"EditFitAflm", 0, 1, -100, 180, kNoValue, "Achse flacher Meridian", "0"};
+const FieldSpec kFitExz{"EditFitExz", 2, 0.01, -1, 1, kNoValue, "Exzentrizität", ""};
+const FieldSpec kFitHHdia{"EditFitHHdia", 1, 0.1, 10, 15, kNoValue, "HH-Durchmesser", "11.5"};
+const FieldSpec kFitSph{"EditFitSph", 2, 0.25, -30, 30, kNoValue, "Sph.", ""};
+const FieldSpec kFitCyl{"EditFitCyl", 2, 0.25, -15, 15, kNoValue, "Zyl.", "0"};
+const FieldSpec kFitAxis{"EditFitAxis", 0, 1, -0.1, 180, kNoValue, "Achse HH", "0"};
+const FieldSpec kFitHSA{"EditFitHSA", 0, 1, 5, 25, kNoValue, "HSA", ""};
 
-const FieldSpec kFitR0fl{"EditFitR0fl", 2, 0.05, 5, 20, kNotSet, "R0 fl.", ""};
-const FieldSpec kFitR0st{"EditFitR0st", 2, 0.05, 5, 20, kNotSet, "R0 st.", ""};
-const FieldSpec kFitDptfl{"EditFitDptfl", 2, 0.25, -30, 30, kNotSet, "Dptfl.", ""};
-const FieldSpec kFitDptst{"EditFitDptst", 2, 0.25, -30, 30, kNotSet, "Dptst.", ""};
-const FieldSpec kFitA{"EditFitA", 0, 1, -100, 180, kNotSet, "Achse", ""};
-const FieldSpec kFitPrs{"EditFitPrs", 1, 0.1, 0.5, 2.5, kNotSet, "Prisma", ""};
-const FieldSpec kFitDg{"EditFitDg", 1, 0.1, 8, 11.8, kNotSet, "Durchmesser", ""};
+const FieldSpec kFitR0fl{"EditFitR0fl", 2, 0.05, 5, 20, kNoValue, "R0 fl.", ""};
+const FieldSpec kFitR0st{"EditFitR0st", 2, 0.05, 5, 20, kNoValue, "R0 st.", ""};
+const FieldSpec kFitDptfl{"EditFitDptfl", 2, 0.25, -30, 30, kNoValue, "Dptfl.", ""};
+const FieldSpec kFitDptst{"EditFitDptst", 2, 0.25, -30, 30, kNoValue, "Dptst.", ""};
+const FieldSpec kFitA{"EditFitA", 0, 1, -100, 180, kNoValue, "Achse", ""};
+const FieldSpec kFitPrs{"EditFitPrs", 1, 0.1, 0.5, 2.5, kNoValue, "Prisma", ""};
+const FieldSpec kFitDg{"EditFitDg", 1, 0.1, 8, 11.8, kNoValue, "Durchmesser", ""};
 
 const std::array<const FieldSpec*, 9>& InputFields() {
   static const std::array<const FieldSpec*, 9> fields{&kFitRfl, &kFitRst, &kFitAflm,
@@ -55,14 +56,12 @@ std::string PrismQuestion(double residualCylinder, char separator) {
          "dpt) erwartet. Stabilisierungs-Prisma gewünscht?";
 }
 
-bool IsSet(double value) { return value != kNotSet && pages::IsNumber(value); }
-
 bool KeratometryComplete(const EyeInput& in) {
-  return IsSet(in.rfl) && IsSet(in.rst) && IsSet(in.aflm) && IsSet(in.exz) && IsSet(in.hhdia);
+  return HoldsValue(in.rfl) && HoldsValue(in.rst) && HoldsValue(in.aflm) && HoldsValue(in.exz) && HoldsValue(in.hhdia);
 }
 
 bool RefractionComplete(const EyeInput& in) {
-  return IsSet(in.sph) && IsSet(in.cyl) && IsSet(in.axis) && IsSet(in.hsa);
+  return HoldsValue(in.sph) && HoldsValue(in.cyl) && HoldsValue(in.axis) && HoldsValue(in.hsa);
 }
 
 bool RadiiNeedExchange(double rfl, double rst) { return rfl < rst; }
@@ -71,7 +70,8 @@ std::optional<double> CornealAstigmatism(double rfl, double rst) {
   if (rfl == 0 || rst == 0) return std::nullopt;
   // Evaluated in extended precision like the proposal, so a value near a rounding half
   // shows the same two decimals as the original calculation.
-  const double astig = static_cast<double>((1.0L / rfl - 1.0L / rst) * 0.376L * 1000.0L);
+  // Extended precision, as in the fitting engine.
+  const double astig = static_cast<double>(optics::CornealAstigmatism<long double>(rfl, rst));
   if (!std::isfinite(astig)) return std::nullopt;
   return astig;
 }

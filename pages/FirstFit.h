@@ -14,11 +14,12 @@
 #include "controls/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
 #include "engine/KiroCalculate.h"
+#include "pages/Common.h"
 
 namespace firstfit {
 
-// Value of an empty or unreadable field of this page.
-constexpr double kNotSet = -99.0;
+using pages::HoldsValue;
+using pages::kNoValue;
 
 // Input fields of one eye (object names without the "RA"/"LA" prefix).
 extern const orvek::FieldSpec kFitRfl;
@@ -49,22 +50,19 @@ extern const char* const kMsgEccentricityHint;
 // The prism question, with the expected residual cylinder (signed, two decimals).
 std::string PrismQuestion(double residualCylinder, char separator);
 
-// Values of one eye as read from its fields; kNotSet where a field holds no value.
+// Values of one eye as read from its fields; kNoValue where a field holds no value.
 struct EyeInput {
-  double rfl = kNotSet;
-  double rst = kNotSet;
-  double aflm = kNotSet;
-  double exz = kNotSet;
-  double hhdia = kNotSet;
-  double sph = kNotSet;
-  double cyl = kNotSet;
-  double axis = kNotSet;
-  double hsa = kNotSet;
+  double rfl = kNoValue;
+  double rst = kNoValue;
+  double aflm = kNoValue;
+  double exz = kNoValue;
+  double hhdia = kNoValue;
+  double sph = kNoValue;
+  double cyl = kNoValue;
+  double axis = kNoValue;
+  double hsa = kNoValue;
 };
 
-// A value is set when it differs from kNotSet and is a finite number: a value that is no
-// number is refused like an empty field.
-bool IsSet(double value);
 bool KeratometryComplete(const EyeInput& in);
 bool RefractionComplete(const EyeInput& in);
 inline bool Complete(const EyeInput& in) { return KeratometryComplete(in) && RefractionComplete(in); }

@@ -293,7 +293,7 @@ void TFirstFitPage::EditExitFIT(QObject* sender) {
 
 void TFirstFitPage::ShowCornea(Eye& eye) {
   const firstfit::EyeInput in = ReadInput(eye);
-  if (!firstfit::IsSet(in.rfl) || !firstfit::IsSet(in.rst) || !firstfit::IsSet(in.aflm)) {
+  if (!firstfit::HoldsValue(in.rfl) || !firstfit::HoldsValue(in.rst) || !firstfit::HoldsValue(in.aflm)) {
     // Nothing derived from incomplete radii stays on screen.
     eye.ImageRadFit->hide();
     eye.EditFitHHAstig->clear();

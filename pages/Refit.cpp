@@ -29,8 +29,6 @@ namespace {
 
 using T = TContactLensTypes;
 
-// A value that is no number counts as no value: it is refused like an empty field.
-bool HoldsValue(double value) { return value != kNoValue && pages::IsNumber(value); }
 
 // Upper case (ASCII letters) and surrounding blanks removed.
 std::string UpperTrimmed(std::string_view text) {

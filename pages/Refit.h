@@ -13,6 +13,7 @@
 
 #include "controls/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
+#include "pages/Common.h"
 
 namespace pages::refit {
 
@@ -20,8 +21,6 @@ namespace pages::refit {
 // by line breaks.
 std::string BtxQuestionText(const TBtxQuestion& question, char separator);
 
-// Value of a field that holds nothing (an empty or unreadable field reads as it).
-inline constexpr double kNoValue = -99.0;
 
 // Numeric fields of one eye; names without the eye prefix "RA"/"LA".
 // name, digits, step, min, max, default, display name, text after reset

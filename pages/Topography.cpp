@@ -6,8 +6,6 @@
 
 namespace pages::topo {
 
-bool HoldsValue(double value) { return value != kNoValue && pages::IsNumber(value); }
-
 std::optional<CentralTexts> SetR0Values(TCornea& cornea, const TopoEye& eye, char separator) {
   if (!(HoldsValue(eye.rfl) && HoldsValue(eye.rst) && HoldsValue(eye.aflm) &&
         HoldsValue(eye.mw)))
@@ -45,6 +43,9 @@ bool IsHorizontal(double aflm) {
   return (0.0 <= aflm && aflm <= 45.0) || (135.0 < aflm && aflm <= 180.0);
 }
 
+// The page's eccentricity of one meridian, in extended precision with the sine's absolute
+// value. TCornea::Exzentricity serves the mean eccentricity in double and with its own
+// failure values; the two are kept apart so that neither result changes.
 std::string CalculateExz(double r0, double r0st, double rs, double aflm, double mw,
                          bool horicontal, char separator) {
   if (!(HoldsValue(r0) && HoldsValue(rs) && HoldsValue(r0st) && HoldsValue(aflm) &&

@@ -11,10 +11,9 @@
 
 #include "controls/OrvekValue.h"
 #include "engine/CorneaObject.h"
+#include "pages/Common.h"
 
 namespace pages::topo {
-
-inline constexpr double kNoValue = -99.0;
 
 // Input fields of one eye; names without the eye prefix "RA"/"LA".
 inline constexpr orvek::FieldSpec kRfl{"EditRfl", 2, 0.01, 5, 20, kNoValue, "Topometrie Radius flach", ""};
@@ -30,11 +29,6 @@ inline constexpr orvek::FieldSpec kAxis1{"EditAxis1", 0, 1, -1000, 1000, kNoValu
 
 inline constexpr std::array<const orvek::FieldSpec*, 8> kInputFields{
     &kRfl, &kAflm, &kRst, &kRs1, &kRs2, &kRs3, &kRs4, &kMw};
-
-// Whether a field's value counts: it differs from kNoValue and is a finite number. Every
-// function below treats any other value as an empty field, so no text can show an empty
-// number, "nan" or "inf".
-bool HoldsValue(double value);
 
 // The values of one eye's input fields as read.
 struct TopoEye {

@@ -41,7 +41,7 @@ TEST(FirstFitRecords, FlatRadiusIsHorizontalOutsideTheObliqueBand) {
 TEST(FirstFitRecords, CompletenessAndAstigmatism) {
   EyeInput in = Eye(7.8, 7.6, 0, 0.45, 11.5, -3, -1, 180, 12);
   EXPECT_TRUE(Complete(in));
-  in.hsa = kNotSet;
+  in.hsa = kNoValue;
   EXPECT_TRUE(KeratometryComplete(in));
   EXPECT_FALSE(RefractionComplete(in));
   EXPECT_TRUE(RadiiNeedExchange(7.6, 7.8));
@@ -82,7 +82,7 @@ TEST(FirstFitTypeText, PrismOrDiameterChangeInTheResultBox) {
   EXPECT_EQ(t, "QUON (VP-Lenti)");
   t = UpdateTypeTextForPrism(t, 1.2, 9.3, true);
   EXPECT_EQ(t, "QUON (VP-Classic)");
-  t = UpdateTypeTextForPrism(t, 1.2, kNotSet, true);  // emptied diameter reads as -99
+  t = UpdateTypeTextForPrism(t, 1.2, kNoValue, true);  // emptied diameter reads as -99
   EXPECT_EQ(t, "QUON (VP-Classic)");
   EXPECT_EQ(UpdateTypeTextForPrism("QUON-F BTC", 1.2, 9.2, true), "QUON-F BTC");
   EXPECT_EQ(UpdateTypeTextForPrism("QUON ", 1.2, 9.2, false), "QUON ");  // prism field hidden
@@ -267,9 +267,9 @@ TEST(FirstFitExtremeValues, NonFiniteValuesAreRefusedAtTheEntry) {
         EXPECT_EQ(t.find_first_of("ni"), std::string::npos) << field << ": " << t;  // no nan, no inf
     }
   }
-  EXPECT_FALSE(IsSet(kNaN));
-  EXPECT_FALSE(IsSet(kNotSet));
-  EXPECT_TRUE(IsSet(0));
+  EXPECT_FALSE(HoldsValue(kNaN));
+  EXPECT_FALSE(HoldsValue(kNoValue));
+  EXPECT_TRUE(HoldsValue(0));
 }
 
 TEST(FirstFitExtremeValues, RefractionAtZeroDisplay) {
@@ -281,7 +281,7 @@ TEST(FirstFitExtremeValues, RefractionAtZeroDisplay) {
   EXPECT_EQ(v.a0, "180");
   EXPECT_EQ(v.message, "");
   // Not convertible, the keratometry still missing: empty texts and the message here.
-  v = RefractionAtZero(engine, Eye(kNotSet, kNotSet, 0, kNotSet, 11.5, 30, 10, 0, 25), ',');
+  v = RefractionAtZero(engine, Eye(kNoValue, kNoValue, 0, kNoValue, 11.5, 30, 10, 0, 25), ',');
   EXPECT_EQ(v.sph0 + v.cyl0 + v.a0, "");
   EXPECT_EQ(v.message, kNotConvertible);
   // A complete eye hears the reason from its proposal instead, once.
@@ -289,7 +289,7 @@ TEST(FirstFitExtremeValues, RefractionAtZeroDisplay) {
   EXPECT_EQ(v.sph0 + v.cyl0 + v.a0, "");
   EXPECT_EQ(v.message, "");
   // Incomplete refraction: nothing.
-  v = RefractionAtZero(engine, Eye(7.8, 7.6, 0, 0.45, 11.5, 30, 10, 0, kNotSet), ',');
+  v = RefractionAtZero(engine, Eye(7.8, 7.6, 0, 0.45, 11.5, 30, 10, 0, kNoValue), ',');
   EXPECT_EQ(v.sph0 + v.cyl0 + v.a0 + v.message, "");
 }
 

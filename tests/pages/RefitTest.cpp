@@ -12,6 +12,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using namespace pages::refit;
+using pages::kNoValue;
 using T = TContactLensTypes;
 
 TEST(RefitPage, BtxQuestionShowsAxisAndResidual) {

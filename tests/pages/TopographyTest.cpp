@@ -12,6 +12,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using namespace pages::topo;
+using pages::HoldsValue;
+using pages::kNoValue;
 
 TopoEye ExampleEye(double axis) {
   TopoEye e;
