@@ -77,6 +77,11 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   auto input = [&](QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken = QString()) {
     TOrvekEdit* field = result(parent, spec, spoken);
     connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitFIT(s); });
+    // Written from elsewhere (the topography page's transfer) while the user is not in the
+    // field: what was derived from the old value no longer holds.
+    connect(field, &QLineEdit::textChanged, this, [this, field, &eye] {
+      if (!writing_ && !field->hasFocus()) DropDerivedValues(eye);
+    });
     return field;
   };
   auto display = [&](QWidget* parent, const QString& name, const QString& spoken) {
@@ -303,6 +308,7 @@ void TFirstFitPage::ShowCornea(Eye& eye) {
   double rst = in.rst;
   if (firstfit::RadiiNeedExchange(rfl, rst)) {
     std::swap(rfl, rst);
+    const TWriting writing(writing_);
     eye.EditFitRfl->setText(LocaleFixed(rfl, 2));
     eye.EditFitRst->setText(LocaleFixed(rst, 2));
   }
@@ -391,7 +397,14 @@ void TFirstFitPage::BtnInfoClick(QObject*) {
   host_.Messages().Information(QString::fromUtf8(firstfit::kMsgEccentricityHint));
 }
 
+void TFirstFitPage::DropDerivedValues(Eye& eye) {
+  eye.GroupBoxFit->hide();
+  eye.ImageRadFit->hide();
+  eye.EditFitHHAstig->clear();
+}
+
 void TFirstFitPage::BitResetFitClick() {
+  const TWriting writing(writing_);
   for (Eye& eye : eyes_) eye.GroupBoxFit->hide();
   for (Eye& eye : eyes_) {
     eye.EditFitRfl->clear();

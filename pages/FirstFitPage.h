@@ -94,6 +94,19 @@ class TFirstFitPage : public QObject {
   // The proposal of one eye; Stop when the suitability check ends the whole handling.
   EyeOutcome ProposeFor(Eye& eye);
   void ShowResult(Eye& eye, const firstfit::ResultView& view);
+  // Hides the proposal and the cornea display of an eye whose inputs changed from outside.
+  void DropDerivedValues(Eye& eye);
+
+  // Marks the page's own writes into its input fields.
+  struct TWriting {
+    explicit TWriting(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~TWriting() { flag_ = before_; }
+    TWriting(const TWriting&) = delete;
+    TWriting& operator=(const TWriting&) = delete;
+    bool& flag_;
+    bool before_;
+  };
+  bool writing_ = false;
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;

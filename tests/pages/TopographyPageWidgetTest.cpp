@@ -317,6 +317,26 @@ TEST_F(TopographyPage, TransferFillsTheFirstFitPageWithoutCalculating) {
   }
 }
 
+// A proposal made from other radii does not stay beside the transferred ones.
+TEST_F(TopographyPage, TransferHidesTheProposalOfTheOldValues) {
+  form->BringToFront(kPageFirstFit);
+  for (const auto& [field, value] : {std::pair{"EditFitRfl", "8.20"}, {"EditFitRst", "8.00"}, {"EditFitAflm", "0"},
+                                     {"EditFitExz", "0.45"}, {"EditFitHHdia", "11.5"}, {"EditFitSph", "-3"},
+                                     {"EditFitCyl", "-1"}, {"EditFitAxis", "180"}, {"EditFitHSA", "12"}})
+    Type(QString("RA") + field, value);
+  ASSERT_TRUE(Shown("RAGroupBoxFit"));
+  ASSERT_TRUE(Shown("RAImageRadFit"));
+  form->BringToFront(kPageTopographie);
+  EnterEye("RA", kExample);
+  Click("BtnTransferR");
+  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  EXPECT_FALSE(Shown("RAImageRadFit"));
+  EXPECT_EQ(Text("RAEditFitHHAstig"), "");
+  Type("RAEditFitHSA", "12");  // the next leave proposes from the transferred values
+  EXPECT_TRUE(Shown("RAGroupBoxFit"));
+  EXPECT_EQ(Text("RAEditFitHHAstig"), "-1,27");
+}
+
 // A mean eccentricity beyond the first-fit field's range is refused there as if typed.
 TEST_F(TopographyPage, TransferredValueOutOfTheFirstFitRangeIsRefused) {
   EnterEye("RA", {"7,80", "0", "7,60", "9,50", "9,40", "9,60", "9,20", "30"});
