@@ -370,8 +370,7 @@ int TCalculationToric::Calculate() {
   // An arithmetic failure, in the account: after the last step recorded.
   auto RecordFault = [trace] {
     if (trace)
-      trace->Value("Rechenfehler (Division durch 0 oder ein Wert, der keine Zahl ist) nach dem "
-                   "zuletzt genannten Schritt: die Berechnung bricht ab");
+      trace->Value("Die Berechnung bricht an dieser Stelle ab (Rechenfehler)");
   };
   try {
     TRefraction minus = fUref;

@@ -440,14 +440,28 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
     }
     lens.dg = dg;
     if (fTrace) {
-      static const double kLimit[] = {12.601, 12.601, 12.201, 11.191};
+      // The limits of the band the corneal diameter fell into.
+      static const double kLimits[] = {11.191, 12.201, 12.601};
+      std::vector<TTraceNumber> numbers{Mm(dg, "dg", 1), Mm(c.HHd, {}, 1)};
+      std::string band;
+      if (dgBand == 0) {
+        band = "nicht unter {}";
+        numbers.push_back(Mm(kLimits[2], {}, 3));
+      } else if (dgBand == 3) {
+        band = "unter {}";
+        numbers.push_back(Mm(kLimits[0], {}, 3));
+      } else {
+        band = "unter {}, aber nicht unter {}";
+        numbers.push_back(Mm(kLimits[3 - dgBand], {}, 3));
+        numbers.push_back(Mm(kLimits[2 - dgBand], {}, 3));
+      }
+      numbers.insert(numbers.end(), {Mm(11.191, {}, 3), Mm(9.2, {}, 1), Mm(12.201, {}, 3),
+                                     Mm(9.6, {}, 1), Mm(12.601, {}, 3), Mm(10.0, {}, 1),
+                                     Mm(10.4, {}, 1)});
       fTrace->Decision("diameter", "",
-                       std::string("Gesamtdurchmesser dg {}, da der HH-Durchmesser {} ") +
-                           (dgBand == 0 ? "nicht unter {} liegt" : "unter {} liegt") +
+                       "Gesamtdurchmesser dg {}: HH-Durchmesser {} " + band +
                            " (HH-Durchmesser unter {}: {}, unter {}: {}, unter {}: {}, sonst {})",
-                       {Mm(dg, "dg", 1), Mm(c.HHd, {}, 1), Mm(kLimit[dgBand], {}, 3),
-                        Mm(11.191, {}, 3), Mm(9.2, {}, 1), Mm(12.201, {}, 3), Mm(9.6, {}, 1),
-                        Mm(12.601, {}, 3), Mm(10.0, {}, 1), Mm(10.4, {}, 1)});
+                       numbers);
     }
 
     if (lens.clDesign == CLD_QUON) {
@@ -689,10 +703,11 @@ void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
         RT.C = Store(-2.0L * Sqrt(static_cast<ld>(j0) * j0 + static_cast<ld>(j45) * j45));
         if (fTrace)
           fTrace->Value("RT: F´ flach {}; induzierter Astigmatismus ((n - {}) / R0 flach - (n - {}) / R0 steil) "
-                        "· 1000 mit n = {}: {}; ohne ihn bleibt J0 {}, J45 {}, Restzylinder {}",
+                        "· 1000 mit n = {}: {}; der BTC-Rest abzüglich dieses Astigmatismus bei {}: "
+                        "J0 {}, J45 {}, Restzylinder {}",
                         {Dpt(RT.fv, "rtFv"), Plain(1.336, 3), Plain(1.336, 3), Plain(n, 3),
-                         Dpt(IndAst, "inducedAstigmatism", 3), Dpt(j0, {}, 3), Dpt(j45, {}, 3),
-                         Dpt(RT.C, "rtC", 3)});
+                         Dpt(IndAst, "inducedAstigmatism", 3), Degrees(fCornea.Aflm), Dpt(j0, {}, 3),
+                         Dpt(j45, {}, 3), Dpt(RT.C, "rtC", 3)});
         return true;
       } catch (...) {
         return Failed("RT");
