@@ -377,7 +377,9 @@ int TCalculationToric::Calculate() {
     const bool transposed = ToMinusCylinder(minus);
     if (trace)
       trace->Value(std::string("Überrefraktion in Minuszylinderform: sph {}, zyl {}, Achse {}") +
-                       (transposed ? " (Pluszylinder umgesetzt: sph + zyl, -zyl, Achse + 90°, ab 180° - 180°)" : ""),
+                       (transposed ? " (Pluszylinder umgesetzt: sph + zyl, zyl mit umgekehrtem "
+                                     "Vorzeichen, Achse + 90°, ab 180° abzüglich 180°)"
+                                   : ""),
                    {Dpt(minus.Sph), Dpt(minus.Cyl), Degrees(minus.Axis)});
     try {
       fUref0 = HSA0(minus, trace);

@@ -242,9 +242,10 @@ TKiroRefractionData TKiroCalculate::MinusCylinder(TTrace* trace) const {
   TKiroRefractionData r;
   TransformToMinusCylinder(fRefraction, r);
   if (trace) {
-    const std::string how = fRefraction.cyl > 0
-                                ? " (Pluszylinder umgesetzt: sph + zyl, -zyl, Achse + 90°, ab 180° - 180°)"
-                                : "";
+    const std::string how = fRefraction.cyl > 0 ? " (Pluszylinder umgesetzt: sph + zyl, zyl mit "
+                                                  "umgekehrtem Vorzeichen, Achse + 90°, ab 180° "
+                                                  "abzüglich 180°)"
+                                                : "";
     trace->Value("Refraktion in Minuszylinderform: sph {}, zyl {}, Achse {}" + how,
                  {Dpt(r.sph, "sphMinusCyl"), Dpt(r.cyl, "cylMinusCyl"),
                   Degrees(r.Axis, "axisMinusCyl")});

@@ -243,7 +243,7 @@ const ExplainCase kCases[] = {
   Messlinse: R0 flach 7,80 mm, R0 steil 7,80 mm (kein steiler Radius: wie flach), F´ flach -3,00 dpt
   Überrefraktion: sph 30,00 dpt, zyl 9,75 dpt, Achse 0°, Rotation der Messlinse 0°, HSA 25 mm
   Rezeptlinse: R0 flach 7,80 mm, R0 steil 7,80 mm (kein steiler Radius: wie flach), Material Boston-EQ-UV mit n = 1,439
-  Überrefraktion in Minuszylinderform: sph 39,75 dpt, zyl -9,75 dpt, Achse 90° (Pluszylinder umgesetzt: sph + zyl, -zyl, Achse + 90°, ab 180° - 180°)
+  Überrefraktion in Minuszylinderform: sph 39,75 dpt, zyl -9,75 dpt, Achse 90° (Pluszylinder umgesetzt: sph + zyl, zyl mit umgekehrtem Vorzeichen, Achse + 90°, ab 180° abzüglich 180°)
   Umrechnung auf HSA 0 nicht möglich: Sphäre der Minuszylinderform 39,75 dpt mit d = 0,025 m: 1 - d · F = 0,006 liegt unter 0,25
   Die Berechnung bricht an dieser Stelle ab (Rechenfehler)
   Abbruch: Die Berechnung meldet -1 (Rechenfehler): FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!...
