@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "pages/Common.h"
+#include "pages/Explain.h"
 
 namespace cli {
 
@@ -210,7 +211,29 @@ JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
   return *this;
 }
 
+namespace {
+
+// An object's text as the value of a member: one level deeper, without the final line
+// break. (JSON strings hold no raw line breaks, so every one of them starts a line.)
+std::string NestedText(const JsonObject& value) {
+  std::string text = value.Text();
+  text.pop_back();
+  std::string indented;
+  for (char c : text) {
+    indented += c;
+    if (c == '\n') indented += "  ";
+  }
+  return indented;
+}
+
+}  // namespace
+
+JsonObject& JsonObject::Object(std::string_view key, const JsonObject& value) {
+  return Raw(key, NestedText(value));
+}
+
 std::string JsonObject::Text() const {
+  if (members_.empty()) return "{}\n";
   std::string s = "{\n";
   for (size_t i = 0; i < members_.size(); ++i) {
     s += "  " + JsonString(members_[i].first) + ": " + members_[i].second;
@@ -218,6 +241,60 @@ std::string JsonObject::Text() const {
   }
   s += "}\n";
   return s;
+}
+
+void WriteExplain(std::ostream& out, const TTrace& trace, char separator) {
+  out << "Rechenweg:\n";
+  for (const std::string& line : pages::ExplainLines(trace, separator)) out << "  " << line << "\n";
+}
+
+namespace {
+
+// Members by name, in the order first recorded; a name recorded again takes the later value.
+class NamedMembers {
+ public:
+  void Set(const std::string& name, std::string json) {
+    for (auto& [n, v] : members_)
+      if (n == name) {
+        v = std::move(json);
+        return;
+      }
+    members_.emplace_back(name, std::move(json));
+  }
+  JsonObject Object() const {
+    JsonObject o;
+    for (const auto& [n, v] : members_) o.Raw(n, v);
+    return o;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> members_;
+};
+
+}  // namespace
+
+JsonObject ExplainJson(const TTrace& trace, char separator) {
+  NamedMembers values;
+  NamedMembers decisions;
+  std::optional<JsonObject> stop;
+  for (const TTraceEntry& entry : trace.Entries()) {
+    for (const TTraceNumber& number : entry.numbers)
+      if (!number.name.empty()) values.Set(number.name, JsonNumber(number.value));
+    if (entry.kind == TTraceEntry::Kind::Decision) {
+      JsonObject decision;
+      if (!entry.choice.empty()) decision.String("choice", entry.choice);
+      decision.String("rule", pages::ExplainText(entry, separator));
+      decisions.Set(entry.key, NestedText(decision));
+    } else if (entry.kind == TTraceEntry::Kind::Stop) {
+      stop.emplace();
+      stop->String("step", entry.key).String("reason", pages::ExplainText(entry, separator));
+    }
+  }
+  JsonObject json;
+  json.Object("values", values.Object());
+  json.Object("decisions", decisions.Object());
+  if (stop) json.Object("stop", *stop);
+  return json;
 }
 
 }  // namespace cli

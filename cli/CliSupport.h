@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/OrvekValue.h"
+#include "engine/Trace.h"
 
 namespace cli {
 
@@ -84,10 +85,21 @@ class JsonObject {
   JsonObject& Null(std::string_view key);
   JsonObject& Strings(std::string_view key, const std::vector<std::string>& values);
   JsonObject& Raw(std::string_view key, std::string_view json);
+  JsonObject& Object(std::string_view key, const JsonObject& value);  // nested, indented
+  bool Empty() const { return members_.empty(); }
   std::string Text() const;  // pretty-printed, one key a line, ends with a line break
 
  private:
   std::vector<std::pair<std::string, std::string>> members_;
 };
+
+// The account of a calculation ("--explain"), written from its record (engine/Trace.h).
+// Plain: "Rechenweg:" and one indented German line an entry, numbers with the separator.
+void WriteExplain(std::ostream& out, const TTrace& trace, char separator);
+// JSON: "values" holds every named number (a name recorded again keeps its place and takes
+// the later value), "decisions" each decision's "choice" (when it has one) and its "rule"
+// as the plain account writes it, and "stop" the step and reason where the calculation
+// ended, when it did.
+JsonObject ExplainJson(const TTrace& trace, char separator);
 
 }  // namespace cli

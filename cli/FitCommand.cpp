@@ -1,7 +1,7 @@
-// quon-calc fit: the first-fit proposal of one eye, as the page computes it.
-#include <sstream>
-
+// quon-calc fit: the first-fit proposal of one eye, as the page computes it; with
+// --explain also how it came about.
 #include "cli/QuonCalc.h"
+#include "engine/Trace.h"
 #include "pages/FirstFit.h"
 
 namespace cli {
@@ -9,7 +9,7 @@ namespace cli {
 int RunFit(const std::vector<std::string>& args, Context& context) {
   const Options options(args,
                         {"rfl", "rst", "aflm", "ecc", "hhd", "sph", "cyl", "axis", "hsa", "prism", "eye"},
-                        {"skip-check", "json"});
+                        {"skip-check", "json", "explain"});
   const char sep = context.separator;
   firstfit::EyeInput in;
   // A value that counts as "not set" on the page (-99 in the axis fields) gives no proposal there.
@@ -33,20 +33,31 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
   firstfit::EyeState state;  // a fresh eye
   firstfit::ProposeOptions proposeOptions;
   proposeOptions.checkSuitability = !options.Flag("skip-check");
+  const bool explain = options.Flag("explain");
+  const bool json = options.Flag("json");
+  TTrace trace;
+  if (explain) proposeOptions.trace = &trace;
   const auto outcome = firstfit::ProposeEye(
       engine, in, state, [&](double) { return prismAnswer; }, sep, proposeOptions);
 
   // No proposal: the page's message, status 3 (the page's own checks refused the data, the
   // refraction cannot be carried to the cornea, or a value lies outside its result field).
+  // The account, when asked for, shows where and why.
+  if (outcome.status != firstfit::ProposalStatus::Proposed && explain) {
+    if (json)
+      context.out << JsonObject().Object("explain", ExplainJson(trace, sep)).Text();
+    else
+      WriteExplain(context.out, trace, sep);
+  }
   if (outcome.status == firstfit::ProposalStatus::Incomplete)
     throw Failure{kExitInput, "Die Angaben sind unvollständig."};
   if (outcome.status != firstfit::ProposalStatus::Proposed)
     throw Failure{kExitCheck, outcome.message};
 
   const TKiroContactLensData& lens = engine.Lens;
-  if (options.Flag("json")) {
-    JsonObject json;
-    json.Integer("result", 0)
+  if (json) {
+    JsonObject object;
+    object.Integer("result", 0)
         .String("design", ToString(engine.LensDesign()))
         .String("type", ToString(engine.LensType()))
         .String("typeText", outcome.view.lensType)
@@ -69,12 +80,17 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
         .Number("sph0", engine.sph0())
         .Number("cyl0", engine.cyl0())
         .Number("axis0", engine.Axis0());
-    context.out << json.Text();
+    if (explain) object.Object("explain", ExplainJson(trace, sep));
+    context.out << object.Text();
     return kExitOk;
   }
 
   // Plain output: the order text the page's copy button writes for this proposal.
   for (const auto& line : firstfit::OrderLines(eye, outcome.view)) context.out << line << "\n";
+  if (explain) {
+    context.out << "\n";
+    WriteExplain(context.out, trace, sep);
+  }
   if (!engine.InfoMsg().empty()) context.err << engine.InfoMsg() << "\n";
   return kExitOk;
 }

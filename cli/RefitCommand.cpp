@@ -1,6 +1,6 @@
 // quon-calc refit: the prescription lens of one eye from a trial lens, as the refit page
-// computes it. Values are read as the page's fields read them; the page's checks and the
-// calculation's failures end with status 3.
+// computes it; with --explain also how it came about. Values are read as the page's fields
+// read them; the page's checks and the calculation's failures end with status 3.
 
 #include <array>
 #include <cctype>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/QuonCalc.h"
+#include "engine/Trace.h"
 #include "pages/Refit.h"
 
 namespace cli {
@@ -76,7 +77,7 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
                         {"trial-type", "trial-mat", "trial-rfl", "trial-rst", "trial-fl",
                          "trial-st", "trial-a", "stab", "sph", "cyl", "axis", "hsa", "final-rfl",
                          "final-rst", "final-mat", "dg", "btx", "eye"},
-                        {"without-return", "json"});
+                        {"without-return", "json", "explain"});
   const char sep = context.separator;
 
   bool rightEye = true;
@@ -140,18 +141,35 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
   const bool btx = ReadYesNo(options, "btx", false);
   const bool withReturn = !options.Flag("without-return");
 
+  const bool explain = options.Flag("explain");
+  const bool json = options.Flag("json");
+  TTrace trace;
+  TTrace* const record = explain ? &trace : nullptr;
+  // The account, when asked for, of a calculation that ended early: where and why.
+  auto explainStop = [&] {
+    if (!explain) return;
+    if (json)
+      context.out << JsonObject().Object("explain", ExplainJson(trace, sep)).Text();
+    else
+      WriteExplain(context.out, trace, sep);
+  };
+
   // The checks the page makes when the trial radii and powers are left.
   const TContactLensTypes checkType = refit::ContactLensType(in.trialTypeText);
   for (auto left : {refit::LeftField::TrialRst, refit::LeftField::TrialDptst}) {
     const auto check = refit::CheckTrialField(checkType, left, in.rfl.value, in.rst.value,
-                                              in.dptfl.value, in.dptst.value);
-    if (!check.message.empty()) throw Failure{kExitCheck, check.message};
+                                              in.dptfl.value, in.dptst.value, record);
+    if (!check.message.empty()) {
+      explainStop();
+      throw Failure{kExitCheck, check.message};
+    }
   }
 
   TCalculationToric engine;
-  const refit::RefitResult r =
-      refit::CalculateRefitLens(engine, in, sep, [btx](const TBtxQuestion&) { return btx; });
+  const refit::RefitResult r = refit::CalculateRefitLens(
+      engine, in, sep, [btx](const TBtxQuestion&) { return btx; }, record);
   using Outcome = refit::RefitResult::Outcome;
+  if (r.outcome != Outcome::Shown) explainStop();
   switch (r.outcome) {
     case Outcome::Shown:
       break;
@@ -163,9 +181,9 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
 
   const TContactLensParams& f = engine.FinalLens;
   const std::vector<std::string> order = refit::OrderLines(rightEye, r.display, withReturn);
-  if (options.Flag("json")) {
-    JsonObject json;
-    json.Integer("result", r.engineResult)
+  if (json) {
+    JsonObject object;
+    object.Integer("result", r.engineResult)
         .String("type", refit::LensTypeName(f.typ))
         .String("typeCode", r.display.typeCode)
         .String("designText", r.display.designText)
@@ -182,7 +200,8 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
         .Number("DptstUncorr", engine.Results.DptstUncorr)
         .Bool("btxAsked", r.btxAsked)
         .String("orderText", refit::OrderText(rightEye, r.display, withReturn));
-    context.out << json.Text();
+    if (explain) object.Object("explain", ExplainJson(trace, sep));
+    context.out << object.Text();
     return kExitOk;
   }
   context.out << r.display.designText << "\n"
@@ -191,6 +210,10 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
   if (r.btxAsked) context.out << "BTX-Rückfrage beantwortet mit: " << YesNo(btx) << "\n";
   context.out << "\nBestelltext:\n";
   for (const auto& line : order) context.out << line << "\n";
+  if (explain) {
+    context.out << "\n";
+    WriteExplain(context.out, trace, sep);
+  }
   return kExitOk;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+class TTrace;
+
 enum class TContactLensTypes : std::uint8_t {
   sNone = 0,     // none chosen
   sSPH = 1,      // spherical
@@ -24,6 +26,9 @@ enum class TContactLensTypes : std::uint8_t {
   sBTC = 6,      // bitoric, front cylinder compensates the induced astigmatism
   sVPTinBT = 7,  // front-toric trial lens with its axis corrected by its rotation
 };
+
+// Name of a lens type as written in code ("sBTC").
+const char* ToString(TContactLensTypes type);
 
 // Tear-film and air refractive indices.
 inline constexpr double nt = 1.336;
@@ -132,6 +137,12 @@ class TCalculationToric {
   const TBtxAnswer& BtxAnswer() const { return fBtxAnswer; }
   void SetBtxAnswer(TBtxAnswer Value) { fBtxAnswer = std::move(Value); }
 
+  // Where Calculate records how the final lens came about (engine/Trace.h): every surface,
+  // power and rule as it is computed and decided. nullptr (the default) records nothing;
+  // the results are the same either way.
+  TTrace* Trace() const { return fTrace; }
+  void SetTrace(TTrace* Value) { fTrace = Value; }
+
   TCalculatedValues Results;
   TContactLensParams TrialLens;
   TContactLensParams FinalLens;
@@ -142,4 +153,8 @@ class TCalculationToric {
   std::string fHint;
   bool fShowHints = false;
   TBtxAnswer fBtxAnswer;
+  TTrace* fTrace = nullptr;
+
+  // CalculateHSA0, recording into trace when given.
+  TRefraction HSA0(const TRefraction& param, TTrace* trace) const;
 };

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class TTrace;
+
 enum TKiroContactLensDesign : std::uint8_t {
   CLD_VELTA = 0,
   CLD_RN3 = 1,
@@ -167,6 +169,12 @@ class TKiroCalculate {
   // conversion to the cornea (always true without a vertex distance).
   bool VertexConversionValid() const;
 
+  // Where the proposal records how it came about (engine/Trace.h): the design choice, the
+  // geometry and the front surface write their values and rules into it while they
+  // compute. nullptr (the default) records nothing; the results are the same either way.
+  TTrace* Trace() const { return fTrace; }
+  void SetTrace(TTrace* Value) { fTrace = Value; }
+
   // Proposal
   void CalculateLensParams(TKiroContactLensData& Lens);
   // Sets ErrCode kErrVertexConversion, writing nothing, when VertexConversionValid is false.
@@ -230,7 +238,13 @@ class TKiroCalculate {
   [[maybe_unused]] bool fATR = false;
   [[maybe_unused]] bool fOblique = false;
   bool fZYQ = false;
+  TTrace* fTrace = nullptr;
 
   // Refraction in minus-cylinder form (s, c, a) of the stored refraction.
-  TKiroRefractionData MinusCylinder() const;
+  TKiroRefractionData MinusCylinder(TTrace* trace = nullptr) const;
+  // GetSph0, GetCyl0, GetGA and VertexConversionValid, recording into trace when given.
+  double Sph0(TTrace* trace) const;
+  double Cyl0(TTrace* trace) const;
+  void GA(TKiroRefractionData& Result, TTrace* trace) const;
+  bool VertexConversionValid(TTrace* trace) const;
 };

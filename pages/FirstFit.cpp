@@ -11,6 +11,10 @@ namespace firstfit {
 
 using orvek::FieldSpec;
 using ld = long double;
+using trace::Degrees;
+using trace::Dpt;
+using trace::Mm;
+using trace::Plain;
 
 // name, digits, step, min, max, default, display name, text after reset
 const FieldSpec kFitRfl{"EditFitRfl", 2, 0.01, 5, 20, kNoValue, "Radius flach", ""};
@@ -91,11 +95,23 @@ RefractionAtZeroView RefractionAtZero(const TCalculationToric& engine, const Eye
   return v;
 }
 
-TKiroCorneaData MakeCornea(const EyeInput& in) {
+TKiroCorneaData MakeCornea(const EyeInput& in, TTrace* trace) {
   TKiroCorneaData c;
   const bool flatHorizontal = in.aflm < 45.0L || in.aflm >= 135.0L;
   c.Rh = flatHorizontal ? in.rfl : in.rst;
   c.Rv = flatHorizontal ? in.rst : in.rfl;
+  if (trace) {
+    trace->Value("Hornhaut: Radius flach {}, Radius steil {}, flacher Meridian bei {}, "
+                 "Exzentrizität {}, HH-Durchmesser {}",
+                 {Mm(in.rfl, "rfl"), Mm(in.rst, "rst"), Degrees(in.aflm, "aflm"),
+                  Plain(in.exz, 2, "ecc"), Mm(in.hhdia, "hhd", 1)});
+    trace->Decision("horizontalMeridian", flatHorizontal ? "flat" : "steep",
+                    flatHorizontal ? "Flacher Meridian bei {} liegt unter {} oder ab {}: horizontal "
+                                     "ist der flache Radius, Rh = {}, Rv = {}"
+                                   : "Flacher Meridian bei {} liegt von {} bis unter {}: horizontal ist "
+                                     "der steile Radius, Rh = {}, Rv = {}",
+                    {Degrees(in.aflm), Degrees(45), Degrees(135), Mm(c.Rh, "Rh"), Mm(c.Rv, "Rv")});
+  }
   c.Aflm = in.aflm;
   c.HHd = in.hhdia;
   c.HHe = in.exz;
@@ -108,29 +124,56 @@ TKiroCorneaData MakeCornea(const EyeInput& in) {
   return c;
 }
 
-TKiroRefractionData MakeRefraction(const EyeInput& in) {
+TKiroRefractionData MakeRefraction(const EyeInput& in, TTrace* trace) {
   TKiroRefractionData r;
   r.sph = in.sph;
   r.cyl = in.cyl;
   r.Axis = in.axis;
   r.HSA = in.hsa;
+  if (trace)
+    trace->Value("Brillenrefraktion: sph {}, zyl {}, Achse {}, HSA {}",
+                 {Dpt(in.sph, "sph"), Dpt(in.cyl, "cyl"), Degrees(in.axis, "axis"),
+                  Mm(in.hsa, "hsa", 0)});
   return r;
 }
 
-void SetUpEngine(TKiroCalculate& engine, const EyeInput& in) {
+void SetUpEngine(TKiroCalculate& engine, const EyeInput& in, TTrace* trace) {
   engine.InitObj();
   engine.SetWithQuonF(true);
   engine.SetAvailableDesigns({CLD_QUON, CLD_QUONF, CLD_NONE});
   engine.SetWithOculus(false);
-  engine.SetCornea(MakeCornea(in));
-  engine.SetRefraction(MakeRefraction(in));
+  engine.SetCornea(MakeCornea(in, trace));
+  // An eccentricity of -1 or below counts as not given; the engine derives its own.
+  if (trace && engine.Cornea().HHe != in.exz)
+    trace->Value("Exzentrizität {} gilt als nicht angegeben (höchstens {}): es gilt das Mittel der "
+                 "Meridiane, {}",
+                 {Plain(in.exz, 2), Plain(-1, 0), Plain(engine.Cornea().HHe, 2)});
+  engine.SetRefraction(MakeRefraction(in, trace));
   engine.SetDefLensDesign(CLD_QUON);
   engine.SetLensDesign(CLD_NONE);
   engine.SetZYQ(true);
 }
 
-bool EccentricityUnsuitable(double eccentricity) {
-  return eccentricity < 0.199L || eccentricity > 0.65L;
+bool EccentricityUnsuitable(double eccentricity, TTrace* trace) {
+  const bool below = eccentricity < 0.199L;
+  const bool above = !below && eccentricity > 0.65L;
+  if (trace) {
+    // With two decimals, the values that pass.
+    const std::vector<TTraceNumber> passing{Plain(0.20, 2), Plain(0.64, 2)};
+    if (below || above)
+      trace->Stop("suitability",
+                  std::string("Eignungsprüfung: Exzentrizität {} liegt ") + (below ? "unter" : "über") +
+                      " {} (mit zwei Dezimalen geeignet: {} bis {}); die Anpassung einer QUON ist "
+                      "nicht sinnvoll, kein Vorschlag",
+                  {Plain(eccentricity, 2), below ? Plain(0.199, 3) : Plain(0.65, 2), passing[0],
+                   passing[1]});
+    else
+      trace->Decision("suitability", "suitable",
+                      "Eignungsprüfung: Exzentrizität {} liegt nicht unter {} und nicht über {}: "
+                      "geeignet",
+                      {Plain(eccentricity, 2), Plain(0.199, 3), Plain(0.65, 2)});
+  }
+  return below || above;
 }
 
 std::string DesignText(TKiroContactLensDesign design) {
@@ -216,31 +259,84 @@ ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState&
     out.message = std::move(message);
     return out;
   };
+  TTrace* const trace = options.trace;
   // Refused at the entry: a value that is not set or no number reaches no engine.
-  if (!Complete(in)) return refuse(ProposalStatus::Incomplete, {});
-  SetUpEngine(engine, in);
+  if (!Complete(in)) {
+    if (trace) trace->Stop("incomplete", "Die Angaben sind unvollständig: kein Vorschlag");
+    return refuse(ProposalStatus::Incomplete, {});
+  }
+  SetUpEngine(engine, in, trace);
 
-  if (state.start && options.checkSuitability && EccentricityUnsuitable(in.exz))
-    return refuse(ProposalStatus::Unsuitable, kMsgUnsuitable);
+  if (state.start && options.checkSuitability) {
+    if (EccentricityUnsuitable(in.exz, trace)) return refuse(ProposalStatus::Unsuitable, kMsgUnsuitable);
+  } else if (trace) {
+    trace->Decision("suitability", "notChecked",
+                    state.start ? "Eignungsprüfung: nicht verlangt"
+                                : "Eignungsprüfung: entfällt, das Auge hat schon einen Vorschlag");
+  }
 
   // A proposal whose geometry or front surface failed inside the engine is no lens to
   // show, even though Propose itself ran through.
+  // The engine records into the trace while it proposes, and only then. (Propose
+  // catches every failure itself.)
+  TTrace* const engineTrace = engine.Trace();
+  if (trace) engine.SetTrace(trace);
   const std::int32_t proposed = engine.Propose();
-  if (engine.ErrCode() == kErrVertexConversion)
+  if (trace) engine.SetTrace(engineTrace);
+  if (engine.ErrCode() == kErrVertexConversion) {
+    if (trace) trace->Stop("vertexDistance", std::string(pages::kMsgVertexConversion) + " Kein Vorschlag.");
     return refuse(ProposalStatus::NotConvertible, std::string(pages::kMsgVertexConversion));
-  if (proposed != 0 || engine.ErrCode() != 0)
+  }
+  if (proposed != 0 || engine.ErrCode() != 0) {
+    if (trace)
+      trace->Stop("propose", "Die Berechnung meldet einen Fehler (Ergebnis " + std::to_string(proposed) +
+                                 ", Fehler " + std::to_string(engine.ErrCode()) +
+                                 (engine.ErrMsg().empty() ? "" : ": " + engine.ErrMsg()) +
+                                 "); kein Vorschlag");
     return refuse(ProposalStatus::Failed, kMsgProposeFailed);
-  if (auto message = ResultOutOfRange(engine, separator))
+  }
+  if (auto message = ResultOutOfRange(engine, separator)) {
+    if (trace) trace->Stop("resultRange", *message + " Kein Vorschlag.");
     return refuse(ProposalStatus::OutOfRange, std::move(*message));
-
-  TKiroContactLensData& lens = engine.Lens;
-  if (state.start && engine.LensType() == CLT_SPH && std::fabs(static_cast<ld>(lens.C)) > 0.74L &&
-      !state.prism) {
-    out.askedPrism = true;
-    state.prism = askPrism ? askPrism(lens.C) : false;
   }
 
-  if (state.prism && lens.prs <= 0.001L) lens.prs = DefaultPrism(lens.dg);
+  TKiroContactLensData& lens = engine.Lens;
+  const bool spherical = engine.LensType() == CLT_SPH;
+  const bool largeResidual = std::fabs(static_cast<ld>(lens.C)) > 0.74L;
+  if (state.start && spherical && largeResidual && !state.prism) {
+    out.askedPrism = true;
+    state.prism = askPrism ? askPrism(lens.C) : false;
+    if (trace)
+      trace->Decision("prismQuestion", state.prism ? "yes" : "no",
+                      std::string("Prisma-Rückfrage: sphärische Linse mit |Restzylinder| {} über {}: "
+                                  "gefragt, Antwort ") +
+                          (state.prism ? "Ja" : "Nein"),
+                      {Dpt(std::fabs(lens.C)), Dpt(0.74)});
+  } else if (trace) {
+    std::string why;
+    std::vector<TTraceNumber> numbers;
+    if (!state.start) {
+      why = "das Auge hat schon einen Vorschlag";
+    } else if (!spherical) {
+      why = "keine sphärische Linse";
+    } else if (!largeResidual) {
+      why = "|Restzylinder| {} nicht über {}";
+      numbers = {Dpt(std::fabs(lens.C)), Dpt(0.74)};
+    } else {
+      why = "ein Prisma ist schon gewünscht";
+    }
+    trace->Decision("prismQuestion", "notAsked", "Keine Prisma-Rückfrage: " + why, numbers);
+  }
+
+  if (state.prism && lens.prs <= 0.001L) {
+    lens.prs = DefaultPrism(lens.dg);
+    if (trace)
+      trace->Value("Prisma {} bei dg {} (unter {}: {}, sonst {})",
+                   {Plain(lens.prs, 1, "prs"), Mm(lens.dg, {}, 1), Mm(9.4, {}, 1), Plain(1.2, 1),
+                    Plain(1.4, 1)});
+  } else if (state.prism && trace) {
+    trace->Value("Prisma {} aus einem früheren Vorschlag bleibt", {Plain(lens.prs, 1, "prs")});
+  }
 
   out.view = MakeResultView(engine, state.prism, separator);
   state.start = false;

@@ -14,6 +14,7 @@
 #include "controls/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
 #include "engine/KiroCalculate.h"
+#include "engine/Trace.h"
 #include "pages/Common.h"
 
 namespace firstfit {
@@ -85,14 +86,16 @@ RefractionAtZeroView RefractionAtZero(const TCalculationToric& engine, const Eye
                                       char separator);
 
 // The engine's records from the page's values. The flat radius is horizontal when the
-// flat meridian lies below 45 or from 135 degrees on.
-TKiroCorneaData MakeCornea(const EyeInput& in);
-TKiroRefractionData MakeRefraction(const EyeInput& in);
+// flat meridian lies below 45 or from 135 degrees on. With a trace, the values and that
+// choice are recorded.
+TKiroCorneaData MakeCornea(const EyeInput& in, TTrace* trace = nullptr);
+TKiroRefractionData MakeRefraction(const EyeInput& in, TTrace* trace = nullptr);
 // InitObj and the configuration the page uses, then cornea and refraction.
-void SetUpEngine(TKiroCalculate& engine, const EyeInput& in);
+void SetUpEngine(TKiroCalculate& engine, const EyeInput& in, TTrace* trace = nullptr);
 
-// A fresh eye is refused when its eccentricity lies below 0.199 or above 0.65.
-bool EccentricityUnsuitable(double eccentricity);
+// A fresh eye is refused when its eccentricity lies below 0.199 or above 0.65. With a
+// trace, the check is recorded (a refusal as the step that ends the proposal).
+bool EccentricityUnsuitable(double eccentricity, TTrace* trace = nullptr);
 
 // Per-eye state of the page: no proposal shown since the last reset; prism wanted.
 struct EyeState {
@@ -142,6 +145,10 @@ using PrismAnswer = std::function<bool(double residualCylinder)>;
 
 struct ProposeOptions {
   bool checkSuitability = true;  // only a fresh eye is checked in any case
+  // Where the proposal records how it came about, step by step and rule by rule, as the
+  // page's checks and the engine compute it (engine/Trace.h; pages/Explain.h writes it
+  // out). nullptr records nothing; the outcome is the same either way.
+  TTrace* trace = nullptr;
 };
 
 // The proposal of one eye: completeness, engine set-up, suitability check, Propose, the

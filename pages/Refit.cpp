@@ -28,6 +28,10 @@ std::string BtxQuestionText(const TBtxQuestion& question, char separator) {
 namespace {
 
 using T = TContactLensTypes;
+using trace::Degrees;
+using trace::Dpt;
+using trace::Mm;
+using trace::Plain;
 
 
 // Upper case (ASCII letters) and surrounding blanks removed.
@@ -139,25 +143,50 @@ LeftField LeftFieldOf(std::string_view baseName) {
 }
 
 LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double rfl, double rst,
-                           double dptfl, double dptst) {
+                           double dptfl, double dptst, TTrace* trace) {
   LeaveCheck check;
   const bool radiusLeft = left == LeftField::TrialRfl || left == LeftField::TrialRst;
   if ((trialType == T::sRT || trialType == T::sBT || trialType == T::sBTX) && radiusLeft &&
       HoldsValue(rfl) && HoldsValue(rst)) {
     if (rfl < rst) {
       check.message = "Rfl < Rst";
+      if (trace)
+        trace->Stop("trialRadii", "Prüfung der Messlinse: R0 flach {} kleiner als R0 steil {} („" +
+                                      check.message + "“)",
+                    {Mm(rfl), Mm(rst)});
       return check;
     }
-    if (std::fabs(static_cast<long double>(rst) - rfl) < 0.25L) {
+    const long double apart = std::fabs(static_cast<long double>(rst) - rfl);
+    if (apart < 0.25L) {
       check.message = "Rfl-Rst <0.2mm";
+      if (trace)
+        trace->Stop("trialRadii",
+                    "Prüfung der Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger "
+                    "als {} („" + check.message + "“)",
+                    {Mm(rfl), Mm(rst), Mm(static_cast<double>(apart)), Mm(0.25)});
       return check;
     }
     check.showFinalSteep = true;
+    if (trace)
+      trace->Decision("trialRadii", "passed",
+                      "Prüfung der Messlinse: R0 flach {} nicht kleiner als R0 steil {}, {} auseinander, "
+                      "nicht weniger als {}",
+                      {Mm(rfl), Mm(rst), Mm(static_cast<double>(apart)), Mm(0.25)});
   }
   const bool powerLeft = left == LeftField::TrialDptfl || left == LeftField::TrialDptst;
   if ((trialType == T::sBT || trialType == T::sBTX) && powerLeft && HoldsValue(dptfl) &&
-      HoldsValue(dptst) && dptfl < dptst) {
-    check.message = "BT: dptfl<dptst";
+      HoldsValue(dptst)) {
+    if (dptfl < dptst) {
+      check.message = "BT: dptfl<dptst";
+      if (trace)
+        trace->Stop("trialPowers", "Prüfung der Messlinse: F´ flach {} kleiner als F´ steil {} („" +
+                                       check.message + "“)",
+                    {Dpt(dptfl), Dpt(dptst)});
+    } else if (trace) {
+      trace->Decision("trialPowers", "passed",
+                      "Prüfung der Messlinse: F´ flach {} nicht kleiner als F´ steil {}",
+                      {Dpt(dptfl), Dpt(dptst)});
+    }
   }
   return check;
 }
@@ -268,31 +297,45 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
 }
 
 RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in, char separator,
-                               const TBtxAnswer& answer) {
+                               const TBtxAnswer& answer, TTrace* trace) {
   RefitResult out;
+  auto incomplete = [&out, trace] {
+    if (trace) trace->Stop("incomplete", "Die Angaben sind unvollständig: es wird nichts berechnet");
+    return out;
+  };
   try {
     // Refused at the entry: a shown field whose value is no number makes the data incomplete.
     for (const RefitField* f : {&in.rfl, &in.rst, &in.dptfl, &in.dptst, &in.a, &in.sph, &in.cyl,
                                 &in.axis, &in.hsa, &in.stab, &in.rflRZ, &in.rstRZ, &in.dgRZ})
-      if (f->visible && !pages::IsNumber(f->value)) return out;
+      if (f->visible && !pages::IsNumber(f->value)) return incomplete();
     const bool complete = IsValid(in.rfl) && IsValid(in.rst) && IsValid(in.dptfl) &&
                           IsValid(in.dptst) && IsValid(in.a) && IsValid(in.sph) &&
                           IsValid(in.cyl) && IsValid(in.axis) && IsValid(in.hsa) &&
                           in.trialMaterialChosen && in.finalMaterialChosen;
     // A final lens without a flat radius would be computed from the empty field's -99.
     const double finalRfl = GetValue(in.rflRZ);
-    if (!complete || !HoldsValue(finalRfl) || !(finalRfl > 0.0)) return out;
+    if (!complete || !HoldsValue(finalRfl) || !(finalRfl > 0.0)) return incomplete();
 
     engine.InitObj();
     engine.TrialLens.typ = GetLensType(in.trialTypeText);
     engine.TrialLens.Nh = GetRefractionIndex(in.trialMaterialText);
     engine.TrialLens.R0fl = GetValue(in.rfl);
+    if (trace)
+      trace->Value("Messlinse " + in.trialTypeText + " (" + ToString(engine.TrialLens.typ) +
+                       "), Material " + in.trialMaterialText + " mit n = {}",
+                   {Plain(engine.TrialLens.Nh, 3, "trialIndex")});
     if (in.rst.visible) {
       const double rst = GetValue(in.rst);
-      if (std::fabs(static_cast<long double>(rst) - engine.TrialLens.R0fl) < 0.24L) {
+      const long double apart = std::fabs(static_cast<long double>(rst) - engine.TrialLens.R0fl);
+      if (apart < 0.24L) {
         out.outcome = RefitResult::Outcome::TrialRadiiTooClose;
         out.message = std::string(kMsgTrialRadiiClose);
         out.focusFinalSteep = in.rstRZ.visible;
+        if (trace)
+          trace->Stop("trialRadii",
+                      "Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger als {} („" +
+                          out.message + "“)",
+                      {Mm(engine.TrialLens.R0fl), Mm(rst), Mm(static_cast<double>(apart)), Mm(0.24)});
         return out;
       }
       engine.TrialLens.R0st = rst;
@@ -303,6 +346,24 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     if (in.dptst.visible) engine.TrialLens.Dptst = engine.TrialLens.Cyl = GetValue(in.dptst);
     if (in.a.visible) engine.TrialLens.A = engine.TrialLens.AG = GetValue(in.a);
     if (in.stab.visible) engine.TrialLens.Stab = GetValue(in.stab);
+    if (trace) {
+      // The trial values as the calculation takes them; fields the type hides stay 0.
+      std::string text = "Messlinse: R0 flach {}, R0 steil {}";
+      std::vector<TTraceNumber> numbers{Mm(engine.TrialLens.R0fl, "trialR0fl"),
+                                        Mm(engine.TrialLens.R0st, "trialR0st")};
+      if (!in.rst.visible) text += " (kein steiler Radius: wie flach)";
+      text += ", F´ flach {}";
+      numbers.push_back(Dpt(engine.TrialLens.Dptfl, "trialDptfl"));
+      if (in.dptst.visible) {
+        text += engine.TrialLens.typ == T::sVPT ? ", Zylinder {}" : ", F´ steil {}";
+        numbers.push_back(Dpt(engine.TrialLens.Dptst, "trialDptst"));
+      }
+      if (in.a.visible) {
+        text += ", Achse {}";
+        numbers.push_back(Degrees(engine.TrialLens.A, "trialAxis"));
+      }
+      trace->Value(text, numbers);
+    }
 
     TRefraction over;
     over.Sph = GetValue(in.sph);
@@ -312,13 +373,24 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     over.Visus = 1.0;
     over.HSA = GetValue(in.hsa);
     engine.SetUref(over);
+    if (trace)
+      trace->Value("Überrefraktion: sph {}, zyl {}, Achse {}, Rotation der Messlinse {}, HSA {}",
+                   {Dpt(over.Sph, "overSph"), Dpt(over.Cyl, "overCyl"), Degrees(over.Axis, "overAxis"),
+                    Degrees(over.Stab, "rotation"), Mm(over.HSA, "hsa", 0)});
 
     engine.FinalLens.R0fl = finalRfl;
     const double finalRst = GetValue(in.rstRZ);
-    engine.FinalLens.R0st = finalRst <= 0.0 ? finalRfl : finalRst;
+    const bool steepGiven = !(finalRst <= 0.0);
+    engine.FinalLens.R0st = steepGiven ? finalRst : finalRfl;
     engine.FinalLens.Nh = GetRefractionIndex(in.finalMaterialText);
     engine.SetShowHints(false);
     engine.FinalLens.ZYQ = false;
+    if (trace)
+      trace->Value(std::string("Rezeptlinse: R0 flach {}, R0 steil {}") +
+                       (steepGiven ? "" : " (kein steiler Radius: wie flach)") + ", Material " +
+                       in.finalMaterialText + " mit n = {}",
+                   {Mm(engine.FinalLens.R0fl, "finalR0fl"), Mm(engine.FinalLens.R0st, "finalR0st"),
+                    Plain(engine.FinalLens.Nh, 3, "finalIndex")});
 
     // Route the BTX question through here to note that it was asked.
     const TBtxAnswer previous = engine.BtxAnswer();
@@ -327,18 +399,24 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
       out.btxAsked = true;
       return target ? target(q) : true;
     });
+    // The engine records into the trace while it calculates, and only then.
+    TTrace* const engineTrace = engine.Trace();
+    if (trace) engine.SetTrace(trace);
     try {
       out.engineResult = engine.Calculate();
     } catch (...) {
       engine.SetBtxAnswer(previous);
+      if (trace) engine.SetTrace(engineTrace);
       throw;
     }
     engine.SetBtxAnswer(previous);
+    if (trace) engine.SetTrace(engineTrace);
 
     if (out.engineResult > 0) {
       if (auto message = FinalLensOutOfRange(engine.FinalLens, separator)) {
         out.outcome = RefitResult::Outcome::OutOfRange;
         out.message = std::move(*message);
+        if (trace) trace->Stop("resultRange", out.message + " Keine Rezeptlinse.");
         return out;
       }
       out.display = ShowResults(engine.FinalLens, GetValue(in.dgRZ), in.finalMaterialText,
@@ -347,6 +425,10 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     } else {
       out.outcome = RefitResult::Outcome::EngineFailed;
       out.message = std::string(kMsgEngineFailed);
+      if (trace)
+        trace->Stop("engine", "Die Berechnung meldet " + std::to_string(out.engineResult) +
+                                  (out.engineResult == 0 ? " (kein Messlinsentyp)" : " (Rechenfehler)") +
+                                  ": " + out.message);
     }
     return out;
   } catch (const std::exception&) {
@@ -354,6 +436,7 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     failed.result = -1;
     failed.outcome = RefitResult::Outcome::Unexpected;
     failed.message = std::string(kMsgCalculationError);
+    if (trace) trace->Stop("unexpected", "Unerwarteter Fehler: " + failed.message);
     return failed;
   }
 }
@@ -376,18 +459,6 @@ std::string OrderText(bool rightEye, const RefitDisplay& display, bool withRetur
   return text;
 }
 
-std::string_view LensTypeName(TContactLensTypes type) {
-  switch (type) {
-    case T::sNone: return "sNone";
-    case T::sSPH: return "sSPH";
-    case T::sRT: return "sRT";
-    case T::sBT: return "sBT";
-    case T::sBTX: return "sBTX";
-    case T::sVPT: return "sVPT";
-    case T::sBTC: return "sBTC";
-    case T::sVPTinBT: return "sVPTinBT";
-  }
-  return "sNone";
-}
+std::string_view LensTypeName(TContactLensTypes type) { return ToString(type); }
 
 }  // namespace pages::refit

@@ -13,6 +13,7 @@
 
 #include "controls/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
+#include "engine/Trace.h"
 #include "pages/Common.h"
 
 namespace pages::refit {
@@ -97,13 +98,14 @@ LeftField LeftFieldOf(std::string_view baseName);
 // The checks made when a trial field is left, with the values as read (kNoValue for an
 // empty field). A non-empty message is shown as an error; the focus goes back to the field
 // and the leave handling ends. showFinalSteep: the radius check passed, so the final steep
-// radius is shown and "R0 steil setzen" checked.
+// radius is shown and "R0 steil setzen" checked. With a trace, each check made is
+// recorded (a refusal as the step that ends the calculation).
 struct LeaveCheck {
   std::string message;
   bool showFinalSteep = false;
 };
 LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double rfl, double rst,
-                           double dptfl, double dptst);
+                           double dptfl, double dptst, TTrace* trace = nullptr);
 
 // Prefilling the final radii from a trial radius that was left. Texts use the separator.
 struct Prefill {
@@ -195,9 +197,12 @@ struct RefitResult {
 
 // Calculates one eye's final lens. The BTX question goes to answer; without one, to the
 // callback already set on the engine (and with none there, the computed axis is kept).
-// A shown field whose value is not a number makes the data Incomplete.
+// A shown field whose value is not a number makes the data Incomplete. With a trace, the
+// calculation records how the final lens came about, step by step and rule by rule, as
+// the page and the engine compute it (engine/Trace.h; pages/Explain.h writes it out); the
+// result is the same either way.
 RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in, char separator,
-                               const TBtxAnswer& answer = {});
+                               const TBtxAnswer& answer = {}, TTrace* trace = nullptr);
 
 // Lines the copy button writes: "RA:"/"LA:", type code, material, the two result lines and
 // "Mit Rückgabe"/"Ohne Rückgabe".
