@@ -105,7 +105,9 @@ OptionHelp Json() { return Plain("json", "", "Ausgabe als JSON-Objekt; Zahlen im
 
 std::vector<CommandHelp> MakeHelps() {
   using namespace firstfit;
-  const std::string eye = "Auge: RA (rechtes Auge) oder LA (linkes Auge); Vorgabe RA";
+  const auto eye = [](std::string_view what) {
+    return "Auge " + std::string(what) + ": RA (rechtes Auge) oder LA (linkes Auge); Vorgabe RA";
+  };
 
   // "RT (Rücktorisch)" for the list item "RT - Rücktorisch".
   std::vector<std::string> trialTypes;
@@ -135,7 +137,7 @@ std::vector<CommandHelp> MakeHelps() {
               "Antwort auf die Frage nach einem Stabilisierungsprisma, wenn eine sphärische Linse "
               "einen Restzylinder lässt; Vorgabe no"),
         Plain("skip-check", "", "ohne die Prüfung, ob die Exzentrizität zur Linse passt"),
-        Plain("eye", "RA|LA", eye + " (für den Bestelltext)"), Json()},
+        Plain("eye", "RA|LA", eye("für den Bestelltext")), Json()},
        "Der flache Radius ist der größere; sind die Radien vertauscht, tauscht quon-calc sie. "
        "Ausgabe: der Bestelltext des Anpassvorschlags."},
       {"refit",
@@ -160,7 +162,7 @@ std::vector<CommandHelp> MakeHelps() {
         Preset(Field("dg", "MM", refit::kDGRZ, "mm"), 9.6),
         Plain("btx", "yes|no", "Antwort auf die Frage nach einer schiefgekreuzt bitorischen Linse (BTX); Vorgabe no"),
         Plain("without-return", "", "Bestelltext „Ohne Rückgabe“ statt „Mit Rückgabe“"),
-        Plain("eye", "RA|LA", eye + " (Messlinsenmaterial und Bestelltext)"), Json()},
+        Plain("eye", "RA|LA", eye("für Messlinsenmaterial und Bestelltext")), Json()},
        "Ausgabe: die Rezeptlinse und ihr Bestelltext."},
       {"topo",
        {SetField("rfl", "R", topo::kRfl, "mm"), SetField("rst", "R", topo::kRst, "mm"),
