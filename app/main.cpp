@@ -2,7 +2,10 @@
 // dialogs of the information material, the message loop until the window closes.
 #include <QApplication>
 
+#include <iostream>
+
 #include "app/MainForm.h"
+#include "app/ProgramInfo.h"
 #include "controls/Messages.h"
 #include "app/Style.h"
 #include "media/MaterialEntries.h"
@@ -10,9 +13,12 @@
 #include "media/VideoDlg.h"
 
 int main(int argc, char** argv) {
+  // --version and --help answer without a display.
+  if (const auto status = AnswerInfoOption(argc, argv, std::cout)) return *status;
   media::SelectVideoBackend();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QUON-Zavurov"));
+  SetDesktopIdentity();
   QApplication::setStyle(QStringLiteral("Fusion"));
 
   TMessageBoxMessages messages;

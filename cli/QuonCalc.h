@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CliSupport.h"
@@ -18,6 +19,9 @@ int RunRefit(const std::vector<std::string>& args, Context& context);
 int RunTopo(const std::vector<std::string>& args, Context& context);
 int RunHsa(const std::vector<std::string>& args, Context& context);
 int RunQ(const std::vector<std::string>& args, Context& context);
+
+// A subcommand's usage text as `quon-calc help` lists it; empty for an unknown name.
+std::string_view CommandUsage(std::string_view name);
 
 // args without the program name. Returns the exit status.
 int RunQuonCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

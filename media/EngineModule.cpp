@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QLibrary>
 
-#ifndef QUON_ENGINES_INSTALL_DIR
-#error "QUON_ENGINES_INSTALL_DIR must name the installed folder of the engine module"
+#ifndef QUON_ENGINES_FROM_PROGRAM
+#error "QUON_ENGINES_FROM_PROGRAM must name the installed folder of the engine module relative to the program's"
 #endif
 #ifndef QUON_ENGINES_BUILD_DIR
 #error "QUON_ENGINES_BUILD_DIR must name the build folder of the engine module"
@@ -46,8 +46,16 @@ TFactory Resolve(const char* name, QString& error) {
 
 QStringList EngineModuleFolders() {
   QStringList folders;
-  if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
-  folders << QStringLiteral(QUON_ENGINES_INSTALL_DIR) << QStringLiteral(QUON_ENGINES_BUILD_DIR);
+  // Before the application object exists the program folder, and so the installed
+  // folder, is unknown.
+  if (QCoreApplication::instance()) {
+    const QDir program(QCoreApplication::applicationDirPath());
+    folders << program.path()
+            << QDir::cleanPath(program.filePath(QStringLiteral(QUON_ENGINES_FROM_PROGRAM)));
+  }
+  // A program in the build tree finds no installed folder beside it and takes the build's
+  // module; an installed one finds its own module first, never an older build's.
+  folders << QStringLiteral(QUON_ENGINES_BUILD_DIR);
   return folders;
 }
 

@@ -3,7 +3,8 @@
 // use and creates engines from it.
 //
 // The module is looked for, in this order: beside the program file, in the installed
-// library folder (<prefix>/lib/quon-zavurov), and where the build put it.
+// library folder (<prefix>/lib/quon-zavurov, found from the program's folder
+// <prefix>/bin, so the install prefix may move), and where the build put it.
 
 #include <QString>
 #include <QStringList>

@@ -4,13 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-#ifndef QUON_DATA_DIR
-#error "QUON_DATA_DIR must name the installed data folder"
+#if !defined(QUON_DATA_DIR) || !defined(QUON_DATA_FROM_PROGRAM)
+#error "QUON_DATA_DIR and QUON_DATA_FROM_PROGRAM must name the installed data folder"
 #endif
 
 namespace media {
 
-QString InstalledMaterialFolder() { return QStringLiteral(QUON_DATA_DIR); }
+QString InstalledMaterialFolder() {
+  // Found from the program's folder, so that a program installed under another prefix
+  // than the configured one reads its own material.
+  if (!QCoreApplication::instance()) return QStringLiteral(QUON_DATA_DIR);
+  return QDir::cleanPath(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QUON_DATA_FROM_PROGRAM)));
+}
 
 QStringList MaterialFolders() {
   QStringList folders{QDir::currentPath()};

@@ -5,7 +5,8 @@
 // Where the material is looked for, in this order:
 //   1. the current working directory,
 //   2. the folder of the program file,
-//   3. the installed data folder (<prefix>/share/quon-zavurov).
+//   3. the installed data folder (<prefix>/share/quon-zavurov, found from the program's
+//      folder <prefix>/bin, so the install prefix may move).
 // The first folder that holds a regular file of the name wins.
 
 #include <QString>
@@ -21,7 +22,8 @@ inline const QString kGeometryVideo = QStringLiteral("QUON_Geometrie.wmv");
 // The folders searched for the material, in the order above.
 QStringList MaterialFolders();
 
-// The installed data folder (the third of MaterialFolders()).
+// The installed data folder (the third of MaterialFolders()); before the application
+// object exists, the one of the configured prefix.
 QString InstalledMaterialFolder();
 
 // Full path of the first regular file `name` in `folders`; empty when none holds one, or

@@ -9,6 +9,9 @@ if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 # play the Windows Media videos of the information material.
 packages=(cmake make g++ pkg-config libgtest-dev qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-pdf-dev
           qt6-svg-dev locales)
+# The installed menu entry, AppStream data and manual page are checked by the tests; the
+# Debian package needs dpkg-shlibdeps (dpkg-dev) and file for its dependencies.
+packages+=(desktop-file-utils appstream groff-base dpkg-dev file)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -32,6 +32,10 @@ TEST(EngineModuleTest, FoldersAreProgramFolderThenInstalledLibraryFolderThenBuil
   EXPECT_EQ(folders[0], QCoreApplication::applicationDirPath());
   EXPECT_TRUE(QDir::isAbsolutePath(folders[1]));
   EXPECT_TRUE(folders[1].endsWith(QStringLiteral("/quon-zavurov"))) << folders[1].toStdString();
+  // Found from the program's folder (<prefix>/bin), not from the prefix configured at build
+  // time: a program installed under another prefix must still find its own module.
+  const QString prefix = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+  EXPECT_TRUE(folders[1].startsWith(prefix + QLatin1Char('/'))) << folders[1].toStdString();
   EXPECT_FALSE(QDir(folders[2]).entryList({QStringLiteral("*quon_media_engines*")}, QDir::Files).isEmpty())
       << folders[2].toStdString();
 }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -330,9 +329,8 @@ TEST_F(MainFormTest, CaptionAndVersionLabelShowVersionAndFileDate) {
 }
 
 TEST_F(MainFormTest, VersionComesFromTheRecordOrReadsNoVersionInfo) {
-  Start();  // the record compiled into the program
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^1\\.0\\.0\\.0( Debug)?$")).match(form->Version()).hasMatch())
-      << form->Version().toStdString();
+  Start();  // the record compiled into the program: the project's version and flags
+  EXPECT_EQ(form->Version().toStdString(), QUON_VERSION_TEXT);
 
   const struct {
     const char* record;  // nullptr: no record at all

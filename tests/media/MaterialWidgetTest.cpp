@@ -31,6 +31,9 @@ TEST(MaterialFilesTest, FoldersAreWorkingDirectoryThenProgramFolderThenInstalled
   EXPECT_EQ(folders[2], media::InstalledMaterialFolder());
   EXPECT_TRUE(QDir::isAbsolutePath(folders[2]));
   EXPECT_TRUE(folders[2].endsWith(QStringLiteral("/share/quon-zavurov"))) << folders[2].toStdString();
+  // Found from the program's folder (<prefix>/bin), wherever the prefix was installed.
+  const QString prefix = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+  EXPECT_EQ(folders[2], prefix + QStringLiteral("/share/quon-zavurov"));
 }
 
 TEST(MaterialFilesTest, TheFirstFolderHoldingAFileOfTheNameWins) {
