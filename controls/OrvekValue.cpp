@@ -290,6 +290,35 @@ char* WriteUnits(Unsigned n, int digits, char separator, char* end) {
   return p;
 }
 
+// WriteUnits for the usual case of fewer than 2^64 units, two digits at a time.
+char* WriteSmallUnits(std::uint64_t n, int digits, char separator, char* end) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* p = end;
+  auto pair = [&] {
+    const auto i = static_cast<size_t>(n % 100) * 2;
+    n /= 100;
+    *--p = kPairs[i + 1];
+    *--p = kPairs[i];
+  };
+  int left = digits;
+  for (; left >= 2; left -= 2) pair();
+  if (left == 1) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  if (digits > 0) *--p = separator;
+  while (n >= 100) pair();
+  if (n >= 10) {
+    pair();
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  return p;
+}
+
 // Fixed-point text of a finite value below 2^64 in magnitude with at most kFastDigits
 // decimals, rounded exactly: the magnitude is m · 2^e with a whole m, so m · 10^digits ·
 // 2^e splits into a whole number of units of the last decimal and a remainder that
@@ -320,9 +349,8 @@ std::string FixedByIntegers(double value, int digits, char separator) {
   char buf[64];
   char* const end = buf + sizeof buf;
   const bool zero = units == 0;
-  char* p = units <= u128{~std::uint64_t{0}}
-                ? WriteUnits(static_cast<std::uint64_t>(units), digits, separator, end)
-                : WriteUnits(units, digits, separator, end);
+  char* p = units <= u128{~std::uint64_t{0}} ? WriteSmallUnits(static_cast<std::uint64_t>(units), digits, separator, end)
+                                             : WriteUnits(units, digits, separator, end);
   if (negative && !zero) *--p = '-';
   return std::string(p, end);
 }
