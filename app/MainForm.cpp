@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,8 +88,12 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent)
 
   resize(907, 655);
 
-  CreatePages();
   FormCreate();
+  // From now on a page is built when it comes to the front, and the others after the
+  // window's first frame (the page control paints in every frame).
+  fBuildOnDemand = true;
+  BuildPage(fPageControl->currentIndex());
+  fPageControl->installEventFilter(this);
 
   new TEnterAsTab(this);
 }
@@ -130,7 +135,8 @@ void TMainForm::CreateButtonBar(QWidget* parent) {
 }
 
 void TMainForm::CreatePageControl(QWidget* parent) {
-  fPageControl = new TPageControl(parent);
+  auto* pageControl = new TPageControl(parent);
+  fPageControl = pageControl;
   fPageControl->setObjectName(QStringLiteral("PageControl"));
   fPageControl->setDocumentMode(false);
   fPageControl->setUsesScrollButtons(true);
@@ -141,33 +147,89 @@ void TMainForm::CreatePageControl(QWidget* parent) {
     page->setAttribute(Qt::WA_StyledBackground);
     fPageControl->addTab(page, QString::fromUtf8(info.caption));
   }
-  CreateInformationPage(Page(kPageInformation));
-  CreateProgramPage(Page(kPagePrg));
-  CreateContactPage(Page(kPageContact));
-  CreateVideoPage(Page(kPageVideo));
+  // The start page is the one page built with the window.
+  fBuilt[kPageInformation] = TBuild::Built;
+  CreateInformationPage(fPageControl->widget(kPageInformation));
+  connect(pageControl, &TPageControl::PageAboutToShow, this, [this](int index) {
+    if (fBuildOnDemand) BuildPage(index);
+  });
   connect(fPageControl, &QTabWidget::currentChanged, this, [this] {
     if (!fChangingPage) PageControlChange();
   });
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(fPageControl, 1);
 }
 
-void TMainForm::CreatePages() {
-  // Calculation pages build their controls into Page(index) and register their reset
-  // here (see MainForm.h).
-  fFirstFitPage = new TFirstFitPage(*this, this);
-  new TRefitPage(*this, this);
-  new TTopographyPage(*this, this);
-  new THsaPage(*this, this);
-  new TQWertPage(*this, this);
+void TMainForm::BuildPage(int index) const {
+  if (index < 0 || index >= kPageCount || fBuilt[static_cast<size_t>(index)] != TBuild::NotBuilt) return;
+  // Building a page changes no state a caller can see other than completing the page.
+  const_cast<TMainForm*>(this)->MakePage(index);
+}
+
+void TMainForm::BuildAllPages() const {
+  for (int index = 0; index < kPageCount; ++index) BuildPage(index);
+}
+
+void TMainForm::MakePage(int index) {
+  TBuild& state = fBuilt[static_cast<size_t>(index)];
+  state = TBuild::Building;
+  QWidget* page = fPageControl->widget(index);
+  // Calculation pages build their controls into Page(index) and register their reset.
+  switch (index) {
+    case kPageFirstFit: fFirstFitPage = new TFirstFitPage(*this, this); break;
+    case kPageRefit: new TRefitPage(*this, this); break;
+    case kPageTopographie: new TTopographyPage(*this, this); break;
+    case kPageHSA: new THsaPage(*this, this); break;
+    case kPageQWert: new TQWertPage(*this, this); break;
+    case kPageInformation: CreateInformationPage(page); break;
+    case kPagePrg:
+      CreateProgramPage(page);
+      fLabelVersion->setText(fVersionText);
+      break;
+    case kPageContact: CreateContactPage(page); break;
+    case kPageVideo: CreateVideoPage(page); break;
+    default: break;
+  }
+  state = TBuild::Built;
+  // A calculation page built after the start begins where the start's reset leaves it.
+  if (fCreated && index < static_cast<int>(fPageResets.size()))
+    if (const TPageReset& reset = fPageResets[static_cast<size_t>(index)]) reset();
+}
+
+void TMainForm::BuildNextPage() {
+  // The order in which the window used to create them.
+  static constexpr int kOrder[] = {kPagePrg,  kPageContact, kPageVideo, kPageFirstFit, kPageRefit,
+                                   kPageTopographie, kPageHSA, kPageQWert};
+  for (int index : kOrder) {
+    if (fBuilt[static_cast<size_t>(index)] != TBuild::NotBuilt) continue;
+    BuildPage(index);
+    // Polished now, the page is quicker to show when it is first chosen.
+    fPageControl->widget(index)->ensurePolished();
+    QTimer::singleShot(0, this, &TMainForm::BuildNextPage);
+    return;
+  }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fPageControl && event->type() == QEvent::Paint) {
+    fPageControl->removeEventFilter(this);
+    // Queued, so the first frame reaches the screen before any page is built.
+    QTimer::singleShot(0, this, &TMainForm::BuildNextPage);
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget* TMainForm::Page(int index) const {
-  return (index >= 0 && index < kPageCount) ? fPageControl->widget(index) : nullptr;
+  if (index < 0 || index >= kPageCount) return nullptr;
+  BuildPage(index);
+  return fPageControl->widget(index);
 }
 
 void TMainForm::SetPageReset(int index, TPageReset reset) {
-  if (index >= 0 && index < static_cast<int>(fPageResets.size()))
-    fPageResets[static_cast<size_t>(index)] = std::move(reset);
+  if (index < 0 || index >= static_cast<int>(fPageResets.size())) return;
+  // A page registers its own reset while it is built; a reset set from outside must not
+  // be replaced by that later.
+  BuildPage(index);
+  fPageResets[static_cast<size_t>(index)] = std::move(reset);
 }
 
 int TMainForm::Tag(const QObject* control) {
@@ -224,7 +286,10 @@ void TMainForm::BtnResetClick() {
   RunPageReset(Page(index), fPageResets[static_cast<size_t>(index)]);
 }
 
-int TMainForm::PageInFront() const { return fPageControl->currentIndex(); }
+// The page whose widget is in front. While another page is being chosen, the tab bar
+// already names it, but until it is shown the old page is still in front (a page built
+// then must not act as if it were in front).
+int TMainForm::PageInFront() const { return fPageControl->indexOf(fPageControl->currentWidget()); }
 
 void TMainForm::PageControlChange() {
   const int index = fPageControl->currentIndex();
@@ -267,7 +332,8 @@ void TMainForm::FormCreate() {
   setWindowTitle(QStringLiteral("QUON®-Zavurov") + QString(5, QLatin1Char(' ')) + CopyrightNotice() +
                  QString(9, QLatin1Char(' ')) + QStringLiteral("Ver ") + version +
                  QStringLiteral("          Build ") + date);
-  fLabelVersion->setText(QStringLiteral("Ver ") + version + QStringLiteral("  vom ") + date);
+  fVersionText = QStringLiteral("Ver ") + version + QStringLiteral("  vom ") + date;
+  if (fLabelVersion) fLabelVersion->setText(fVersionText);
 
   SetView(kPageInformation);
 
@@ -286,6 +352,7 @@ void TMainForm::FormCreate() {
 
   for (QLabel* mark : fTrademarks)
     if (mark) mark->setText(QStringLiteral("®"));
+  fCreated = true;
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -8,7 +8,13 @@
 // Calculation pages plug in through TPageHost (pages/PageHost.h), which this window
 // implements: a page builds its controls on Page(index), registers its reset, connects
 // its fields to the shared out-of-range handling and reaches the calculation objects.
-// Pages are created in CreatePages() (MainForm.cpp), which runs before FormCreate().
+//
+// Only the start page is built with the window, so the window appears sooner; the other
+// pages build their controls (BuildPage() in MainForm.cpp) one by one once the window has
+// shown its first frame, or at once when one comes to the front earlier. A calculation
+// page built later starts from its reset, as the start leaves the pages built then.
+// Nothing outside has to know: Page(index) returns the page with its controls, and
+// FindControl() and the other ways into the pages build them all first.
 //
 // The video and document entries call the handlers set with SetMediaHooks().
 
@@ -66,10 +72,16 @@ class TMainForm : public QMainWindow, public TPageHost {
   void ConnectOutOfRange(TOrvekEdit* field) override;
   void BringToFront(int index) override { ShowPage(index); }
   int PageInFront() const override;
-  QTextEdit* ClipBoardBox() override { return fEditClipBoard; }
+  QTextEdit* ClipBoardBox() override {
+    BuildPage(kPageContact);  // the box lives there
+    return fEditClipBoard;
+  }
 
   QTabWidget* PageControl() const { return fPageControl; }
-  TFirstFitPage* FirstFitPage() const { return fFirstFitPage; }
+  TFirstFitPage* FirstFitPage() const {
+    BuildPage(kPageFirstFit);
+    return fFirstFitPage;
+  }
 
   // Handlers of the information material (film button, video and document entries).
   struct TMediaHooks {
@@ -79,9 +91,10 @@ class TMainForm : public QMainWindow, public TPageHost {
   };
   void SetMediaHooks(TMediaHooks hooks) { fMediaHooks = std::move(hooks); }
 
-  // The window's control of that object name, or nullptr.
+  // The window's control of that object name, or nullptr. Builds every page first.
   template <typename T = QWidget>
   T* FindControl(const QString& name) const {
+    BuildAllPages();
     return findChild<T*>(name);
   }
 
@@ -106,6 +119,7 @@ class TMainForm : public QMainWindow, public TPageHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateButtonBar(QWidget* parent);
@@ -114,7 +128,13 @@ class TMainForm : public QMainWindow, public TPageHost {
   void CreateProgramPage(QWidget* page);
   void CreateContactPage(QWidget* page);
   void CreateVideoPage(QWidget* page);
-  void CreatePages();
+  // Builds the controls of page `index` unless it has them (logically const: a page is
+  // complete for every caller, built or not).
+  void BuildPage(int index) const;
+  void BuildAllPages() const;
+  void MakePage(int index);
+  // Builds the next page not yet built and comes back for the one after.
+  void BuildNextPage();
   // Brings a page to the front without counting as the user's tab click.
   void ShowPage(int index);
   void SetTabShown(int index, bool shown);
@@ -134,6 +154,11 @@ class TMainForm : public QMainWindow, public TPageHost {
   TFirstFitPage* fFirstFitPage = nullptr;
   bool fChangingPage = false;
   bool fShownOnce = false;
+  enum class TBuild : std::uint8_t { NotBuilt, Building, Built };
+  std::array<TBuild, kPageCount> fBuilt{};
+  bool fBuildOnDemand = false;  // pages coming to the front are built (after the start)
+  bool fCreated = false;        // FormCreate() has run
+  QString fVersionText;         // LabelVersion's text, for a program page built later
 
   QTabWidget* fPageControl = nullptr;
   QPushButton* fBtnClose = nullptr;

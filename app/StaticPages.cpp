@@ -32,6 +32,7 @@ TMarkedLabel* TMainForm::NewMarkedLabel(const QString& text, const QString& pref
   auto* label = new TMarkedLabel(text, prefix, parent);
   label->Mark->setObjectName(QStringLiteral("LabelTM%1").arg(markIndex + 1));
   fTrademarks[static_cast<size_t>(markIndex)] = label->Mark;
+  if (fCreated) label->Mark->setText(QStringLiteral("®"));  // a page built after the start
   return label;
 }
 

@@ -140,7 +140,10 @@ double RoundDpt(double value, double roundTo) {
     const ld q = Div(value, roundTo);
     // The whole number of steps must fit a 64-bit integer.
     Require(std::fabs(q) < 9.2e18L);
-    const ld n = std::nearbyint(q);  // nearest, exact halves to the even neighbour
+    // Nearest, exact halves to the even neighbour. rint rounds as nearbyint does and only
+    // may raise the inexact flag, which nothing reads; nearbyint on long double saves and
+    // restores the whole floating-point environment, which costs more than the rounding.
+    const ld n = std::rint(q);
     const double rest = Store(value - n * roundTo);
     ld result = n * roundTo;
     if (rest >= roundTo / 2.0L) result += roundTo;

@@ -1,6 +1,7 @@
 #include "pages/Common.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace pages {
 
@@ -43,7 +44,13 @@ std::string ResultOutOfRangeMessage(ResultQuantity quantity, double value,
 std::optional<std::string> CheckResultRange(ResultQuantity quantity, double value,
                                             const orvek::FieldSpec& field, char separator) {
   // Compared as the field shows the value: 4.9999999999999996 shows, and counts as, 5.00.
-  const double scale = std::pow(10.0, field.digits);
+  // Powers of ten up to 10^22 are exact doubles; a table spares the pow call.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double scale = field.digits >= 0 && field.digits < static_cast<int>(std::size(kPow10))
+                           ? kPow10[field.digits]
+                           : std::pow(10.0, field.digits);
   const double shown = std::round(value * scale) / scale;
   if (IsNumber(shown) && !orvek::IsOutOfRange(shown, field.minValue, field.maxValue))
     return std::nullopt;

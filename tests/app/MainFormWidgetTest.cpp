@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -389,6 +392,63 @@ TEST_F(MainFormTest, InformationMaterialEntriesCallTheirHandlers) {
     Click(name);
   EXPECT_EQ(calls, (std::vector<std::string>{"film", "video 0", "video 1", "pdf 0", "pdf 1", "pdf 2", "pdf 3",
                                              "pdf 4", "pdf 5", "pdf 6"}));
+}
+
+// What a page shows: every control in creation order with its kind, name, visibility,
+// state and text.
+std::vector<std::string> PageContents(QWidget* page) {
+  std::vector<std::string> out;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) text = edit->text();
+    else if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+      text = button->text() + (button->isChecked() ? QStringLiteral(" [x]") : QString());
+    else if (auto* list = qobject_cast<QComboBox*>(w)) text = list->currentText();
+    out.push_back(QStringLiteral("%1 %2 %3%4 \"%5\" %6")
+                      .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                           QLatin1String(w->isHidden() ? "hidden" : "shown"),
+                           QLatin1String(w->isEnabled() ? "" : " disabled"), text, w->accessibleName())
+                      .toStdString());
+  }
+  return out;
+}
+
+TEST_F(MainFormTest, PagesBuiltAfterTheStartMatchPagesBuiltWithTheWindow) {
+  // Reference: every page built before the window shows (a lookup builds them all), the
+  // calculation pages as "Neu rechnen" leaves them, which is how the start leaves them.
+  Start();
+  ASSERT_TRUE(Control("RAEditFitRfl"));
+  for (int page : {kPageRefit, kPageFirstFit, kPageTopographie}) {
+    form->SetView(page);
+    form->BtnResetClick();
+  }
+  form->SetView(kPageInformation);
+  std::vector<std::vector<std::string>> reference;
+  for (int i = 0; i < kPageCount; ++i) reference.push_back(PageContents(form->Page(i)));
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const QSize minimum = form->minimumSize();
+  form.reset();
+
+  // A page chosen before the window has shown a frame is built then, and starts like the
+  // others from its reset.
+  Start();
+  QTabWidget* pages = form->PageControl();
+  EXPECT_TRUE(pages->widget(kPageRefit)->findChildren<QWidget*>().isEmpty());
+  pages->setCurrentIndex(kPageRefit);
+  EXPECT_EQ(PageContents(pages->widget(kPageRefit)), reference[kPageRefit]);
+  form.reset();
+
+  // After the first frame the remaining pages follow on their own, and the window's
+  // minimum size is the one of all pages, before any of them was in front.
+  StartShown();
+  pages = form->PageControl();
+  QTRY_VERIFY(form->findChild<QWidget*>(QStringLiteral("EditQ")));  // on the page built last
+  QTRY_COMPARE(form->minimumSize(), minimum);
+  for (int i = 0; i < kPageCount; ++i) EXPECT_EQ(PageContents(pages->widget(i)), reference[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(pages->currentIndex(), kPageInformation);
+  EXPECT_TRUE(messages.log.empty());
 }
 
 TEST_F(MainFormTest, BeendenClosesTheWindow) {

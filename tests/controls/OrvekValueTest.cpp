@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
+
+#include "tests/ExactFixed.h"
 
 namespace {
 
@@ -119,6 +123,30 @@ TEST(OrvekValue, HelpersAreSafeForExtremeArguments) {
   EXPECT_EQ(orvek::FormatFixed(5e-324, 2), "0.00");
 
   EXPECT_EQ(orvek::ReadValue("7.8", 0.01, -99, 0.0), -99);  // factor 0
+}
+
+// The fixed-point text is the exactly rounded decimal value of the double, over the whole
+// range of magnitudes and decimals: near the integer path's limits, at exact halves, for
+// values just below and above a half, and for subnormals.
+TEST(OrvekValue, FormatFixedMatchesTheExactDecimalExpansion) {
+  std::mt19937_64 random(20150305);
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1.005, 9.995, 99.996,
+                                5e-324, -5e-324, 2.2250738585072014e-308, 18446744073709549568.0,
+                                18446744073709551616.0, -18446744073709551616.0, 1e19, 9.5e18, 1e300};
+  for (int e = -70; e <= 70; ++e) {
+    for (int k = 0; k < 12; ++k) {
+      const double v = std::ldexp(static_cast<double>(random() >> 11), e - 53);  // 53 random bits
+      values.push_back(k % 2 ? -v : v);
+      // A value on an exact decimal half and its neighbours.
+      const double half = std::ldexp(static_cast<double>((random() >> 40) | 1), -(k % 6) - 1) * std::ldexp(1.0, e % 8);
+      values.insert(values.end(), {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)});
+    }
+  }
+  for (double v : values)
+    for (int digits : {0, 1, 2, 3, 4, 6, 9, 12, 17, 18, 19, 25, orvek::kMaxDigits})
+      for (char separator : {'.', ','})
+        ASSERT_EQ(orvek::FormatFixed(v, digits, separator), ExactFixed(v, digits, separator))
+            << std::hexfloat << v << " with " << digits << " decimals";
 }
 
 // Every value a two-decimal field can hold is written back as it was typed.

@@ -1,0 +1,26 @@
+// quon-calc's argument handling, run in process: every line of the input is one argument
+// (a first line "." makes the point the decimal separator of plain output). Whatever the
+// arguments, the calculator ends with status 0, 2 or 3 and writes no non-finite number
+// (an argument it repeats in a message is the user's own word).
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/QuonCalc.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  fuzz::Input input(data, size);
+  if (input.lines.size() > 64) return 0;
+  std::vector<std::string> args(input.lines.begin(), input.lines.end());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = cli::RunQuonCalc(args, out, err, input.separator);
+  fuzz::Require(status == cli::kExitOk || status == cli::kExitInput || status == cli::kExitCheck,
+                "quon-calc ends with status 0, 2 or 3");
+  const auto typed = fuzz::TypedWords(input);
+  fuzz::CheckShown("standard output", out.str(), typed);
+  fuzz::CheckShown("error output", err.str(), typed);
+  return 0;
+}
