@@ -259,24 +259,16 @@ bool ExactWithDecimals(double value, int decimals) {
 
 namespace {
 
-#ifdef __SIZEOF_INT128__
-using u128 = unsigned __int128;
+// Most decimals and largest magnitude the integer path handles: with a 53-bit mantissa m
+// and value = m · 2^e below 2^53 (so e <= 0), m · 10^digits stays below 2^63.
+constexpr int kFastDigits = 3;
+constexpr double kFastLimit = 9007199254740992.0;  // 2^53
 
-// Most decimals and largest magnitude the integer path handles: m · 10^digits · 2^e stays
-// below 2^128 for every double m · 2^e under the limit.
-constexpr int kFastDigits = 18;
-constexpr double kFastLimit = 18446744073709551616.0;  // 2^64
-
-constexpr std::uint64_t kPow10[kFastDigits + 1] = {
-    1ull,          10ull,          100ull,          1000ull,          10000ull,
-    100000ull,     1000000ull,     10000000ull,     100000000ull,     1000000000ull,
-    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
-    1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull};
+constexpr std::uint64_t kPow10[kFastDigits + 1] = {1u, 10u, 100u, 1000u};
 
 // Writes n units of the last of `digits` decimals backwards, ending at `end`: the
 // decimals, the separator and the whole part (at least "0"). Returns the first character.
-template <typename Unsigned>
-char* WriteUnits(Unsigned n, int digits, char separator, char* end) {
+char* WriteUnits(std::uint64_t n, int digits, char separator, char* end) {
   char* p = end;
   for (int i = 0; i < digits; ++i) {
     *--p = static_cast<char>('0' + static_cast<int>(n % 10));
@@ -290,40 +282,11 @@ char* WriteUnits(Unsigned n, int digits, char separator, char* end) {
   return p;
 }
 
-// WriteUnits for the usual case of fewer than 2^64 units, two digits at a time.
-char* WriteSmallUnits(std::uint64_t n, int digits, char separator, char* end) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  char* p = end;
-  auto pair = [&] {
-    const auto i = static_cast<size_t>(n % 100) * 2;
-    n /= 100;
-    *--p = kPairs[i + 1];
-    *--p = kPairs[i];
-  };
-  int left = digits;
-  for (; left >= 2; left -= 2) pair();
-  if (left == 1) {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
-  if (digits > 0) *--p = separator;
-  while (n >= 100) pair();
-  if (n >= 10) {
-    pair();
-  } else {
-    *--p = static_cast<char>('0' + n);
-  }
-  return p;
-}
-
-// Fixed-point text of a finite value below 2^64 in magnitude with at most kFastDigits
-// decimals, rounded exactly: the magnitude is m · 2^e with a whole m, so m · 10^digits ·
-// 2^e splits into a whole number of units of the last decimal and a remainder that
-// decides the rounding; exact halves go away from zero. Gives the same text as the
-// decimal expansion in FormatFixed, without its cost.
+// Fixed-point text of a finite value below 2^53 in magnitude with at most kFastDigits
+// decimals, rounded exactly in 64-bit integers: the magnitude is m · 2^e with a whole m
+// and e <= 0, so m · 10^digits · 2^e splits into a whole number of units of the last
+// decimal and a remainder that decides the rounding; exact halves go away from zero.
+// Gives the same text as the decimal expansion below, without its cost.
 std::string FixedByIntegers(double value, int digits, char separator) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
@@ -334,36 +297,30 @@ std::string FixedByIntegers(double value, int digits, char separator) {
     m |= std::uint64_t{1} << 52;
     e = biased - 1075;
   }
-  const u128 scaled = static_cast<u128>(m) * kPow10[digits];  // below 2^113
-  u128 units = 0;
+  const std::uint64_t scaled = m * kPow10[digits];  // below 2^63
+  std::uint64_t units = 0;
   if (e >= 0) {
-    units = scaled << e;  // e <= 11 below the limit: under 2^124
-  } else if (e > -128) {
+    units = scaled;  // e is 0 here: the value is below 2^53
+  } else if (e > -64) {
     const int shift = -e;
     units = scaled >> shift;
-    const u128 remainder = scaled - (units << shift);
-    if (remainder >= (u128{1} << (shift - 1))) ++units;  // at or above the half: away from zero
-  }  // else below 2^113 · 2^-128: far under half a unit, so zero
+    const std::uint64_t remainder = scaled - (units << shift);
+    if (remainder >= (std::uint64_t{1} << (shift - 1))) ++units;  // at or above the half
+  }  // else below 2^63 · 2^-64: under half a unit, so zero
 
-  // Written backwards: decimals, separator, whole part, sign.
-  char buf[64];
+  char buf[48];
   char* const end = buf + sizeof buf;
-  const bool zero = units == 0;
-  char* p = units <= u128{~std::uint64_t{0}} ? WriteSmallUnits(static_cast<std::uint64_t>(units), digits, separator, end)
-                                             : WriteUnits(units, digits, separator, end);
-  if (negative && !zero) *--p = '-';
+  char* p = WriteUnits(units, digits, separator, end);
+  if (negative && units != 0) *--p = '-';
   return std::string(p, end);
 }
-#endif
 
 }  // namespace
 
 std::string FormatFixed(double value, int digits, char separator) {
   if (!std::isfinite(value)) return std::string();
   digits = std::clamp(digits, 0, kMaxDigits);
-#ifdef __SIZEOF_INT128__
   if (digits <= kFastDigits && std::fabs(value) < kFastLimit) return FixedByIntegers(value, digits, separator);
-#endif
   // Largest text: 309 integer digits, separator, kMaxDigits + 1 decimals.
   char buf[400];
   const double magnitude = std::fabs(value);
