@@ -3,13 +3,14 @@
 // painted frame, and the program's peak resident memory:
 //
 //   start-watch [--settle MS] [--timeout MS] PROGRAM [ARGS...]
-//   map_ms=143.2 paint_ms=171.9 maxrss_kb=36912
+//   map_ms=143.2 paint_ms=171.9 cpu_ms=120.4 maxrss_kb=36912
 //
 // The program needs no help from inside: the watcher listens for the mapping of a new
 // top-level window and then reads a few rows of the window back until one holds a pixel
 // other than the black of an unpainted window (run the X server with a black root, e.g.
 // Xvfb -br). After the first frame it lets the program run for the settle time, ends it
-// with SIGTERM and takes the peak resident size from the kernel's accounting of the child.
+// with SIGTERM and takes the processor time it used and its peak resident size from the
+// kernel's accounting of the child.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -153,7 +154,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "start-watch: no painted window within %d ms\n", timeoutMs);
     return 1;
   }
-  std::printf("map_ms=%s paint_ms=%s maxrss_kb=%ld\n", Fixed1(mapped - start).c_str(),
-              Fixed1(painted - start).c_str(), usage.ru_maxrss);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  std::printf("map_ms=%s paint_ms=%s cpu_ms=%s maxrss_kb=%ld\n", Fixed1(mapped - start).c_str(),
+              Fixed1(painted - start).c_str(), Fixed1(cpu).c_str(), usage.ru_maxrss);
   return 0;
 }
