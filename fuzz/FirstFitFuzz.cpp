@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   // The page keeps the flat radius the larger one.
   if (RadiiNeedExchange(in.rfl, in.rst)) std::swap(in.rfl, in.rst);
-  if (IsSet(in.rfl) && IsSet(in.rst))
+  if (HoldsValue(in.rfl) && HoldsValue(in.rst))
     if (const auto astig = CornealAstigmatism(in.rfl, in.rst))
       fuzz::CheckShown("corneal astigmatism", orvek::FormatFixed(*astig, 2, sep));
 
@@ -68,12 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::CheckShown("order text", JoinLines(OrderLines("LA", view)));
 
   // The user edits prism and diameter in the result box.
-  if (prism != kNotSet || dg != kNotSet) {
-    const double shownPrism = prism != kNotSet ? prism : DefaultPrism(dg != kNotSet ? dg : engine.Lens.dg);
+  if (prism != kNoValue || dg != kNoValue) {
+    const double shownPrism = prism != kNoValue ? prism : DefaultPrism(dg != kNoValue ? dg : engine.Lens.dg);
     fuzz::CheckShown("lens type after an edit",
-                     UpdateTypeTextForPrism(view.lensType, shownPrism, dg != kNotSet ? dg : engine.Lens.dg, view.prsShown));
+                     UpdateTypeTextForPrism(view.lensType, shownPrism, dg != kNoValue ? dg : engine.Lens.dg, view.prsShown));
     fuzz::CheckShown("lens type", LensTypeText(engine.LensDesign(), engine.LensType(), state.prism,
-                                                dg != kNotSet ? dg : engine.Lens.dg));
+                                                dg != kNoValue ? dg : engine.Lens.dg));
   }
   return 0;
 }
