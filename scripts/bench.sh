@@ -4,10 +4,10 @@
 #     first-fit page recomputing after a field is left (offscreen); 9 runs each;
 #  2. the window's start beside a bare Qt main window with nine empty tabs, both built
 #     alike (RelWithDebInfo) and started alternately under Xvfb: the median time from
-#     launch to the mapped window and to its first painted frame, the peak memory, and
-#     the ratios.
+#     launch to the mapped window and to its first painted frame, the processor time
+#     and peak memory until half a second after that frame, and the ratios.
 #
-#   scripts/bench.sh [RUNS]    RUNS starts of each window, at least 9 (default 15)
+#   scripts/bench.sh [RUNS]    RUNS starts of each window, at least 9 (default 21)
 #
 # The goals are judged by the fastest run's CPU time: on a machine shared with other work
 # the wall time also counts the waits for a core, and even the CPU time of a run grows
@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-runs=${1:-15}
+runs=${1:-21}
 if ! [[ $runs =~ ^[0-9]+$ ]] || ((runs < 9)); then
   echo "Aufruf: scripts/bench.sh [RUNS]   (RUNS: at least 9 starts of each window)" >&2
   exit 2
@@ -98,12 +98,12 @@ awk '
     if (count["quon"] < 1 || count["bare"] < 1) { print "no start was measured"; exit 1 }
     for (w in count) {
       map[w] = median(values[w, "map_ms"]); paint[w] = median(values[w, "paint_ms"])
-      rss[w] = median(values[w, "maxrss_kb"]) / 1024
+      cpu[w] = median(values[w, "cpu_ms"]); rss[w] = median(values[w, "maxrss_kb"]) / 1024
     }
-    printf "%-34s %14s %16s %12s\n", "window (median)", "launch to map", "to first frame", "peak RSS"
-    printf "%-34s %11.1f ms %13.1f ms %9.1f MB\n", "quon", map["quon"], paint["quon"], rss["quon"]
-    printf "%-34s %11.1f ms %13.1f ms %9.1f MB\n", "bare QMainWindow, nine empty tabs", map["bare"], paint["bare"], rss["bare"]
-    r = map["quon"] / map["bare"]; rp = paint["quon"] / paint["bare"]; rr = rss["quon"] / rss["bare"]
-    printf "%-34s %14.2f %16.2f %12.2f\n", "ratio", r, rp, rr
+    printf "%-34s %14s %15s %13s %10s\n", "window (median)", "launch to map", "to first frame", "CPU time", "peak RSS"
+    printf "%-34s %11.1f ms %12.1f ms %10.1f ms %7.1f MB\n", "quon", map["quon"], paint["quon"], cpu["quon"], rss["quon"]
+    printf "%-34s %11.1f ms %12.1f ms %10.1f ms %7.1f MB\n", "bare QMainWindow, nine empty tabs", map["bare"], paint["bare"], cpu["bare"], rss["bare"]
+    r = map["quon"] / map["bare"]; rp = paint["quon"] / paint["bare"]; rc = cpu["quon"] / cpu["bare"]; rr = rss["quon"] / rss["bare"]
+    printf "%-34s %14.2f %15.2f %13.2f %10.2f\n", "ratio", r, rp, rc, rr
     printf "start ratio %.2f: %s 1.25; memory ratio %.2f: %s 1.5\n", r, r <= 1.25 ? "within" : "ABOVE", rr, rr <= 1.5 ? "within" : "ABOVE"
   }' "$work/runs"
