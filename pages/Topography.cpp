@@ -18,9 +18,7 @@ std::optional<CentralTexts> SetR0Values(TCornea& cornea, const TopoEye& eye, cha
   t.axis1 = SteepAxisText(eye.aflm, separator);
   t.toriCentr = orvek::FormatFixed(cornea.CentralAstig(), 2, separator);
   t.hhAstigCentr = orvek::FormatFixed(cornea.HHAstig(), 2, separator);
-  // The axis field holds a whole number within its range; anything else gives 0.
-  const double axis = std::trunc(eye.aflm);
-  t.labels = SetLabels(std::isfinite(axis) && std::fabs(axis) < 1e6 ? static_cast<int>(axis) : 0);
+  t.labels = DirectionLabels(eye.aflm);
   return t;
 }
 
@@ -90,6 +88,13 @@ std::array<std::string, 4> SetLabels(int axis) {
     labels[i] = std::to_string(value) + "°";
   }
   return labels;
+}
+
+std::array<std::string, 4> DirectionLabels(double aflm) {
+  if (!HoldsValue(aflm)) return {"Achse", "Achse+90°", "Achse+180°", "Achse+270°"};
+  // The axis field holds a whole number within its range; anything else gives 0.
+  const double axis = std::trunc(aflm);
+  return SetLabels(std::fabs(axis) < 1e6 ? static_cast<int>(axis) : 0);
 }
 
 std::optional<std::string> SetAvgExz(const TCornea& cornea, bool centralOk, bool sagittalOk,

@@ -68,13 +68,16 @@ std::array<std::string, 4> MeridionalEccentricities(const TopoEye& eye, char sep
 // reduced below 180 (an axis of 120 shows 210); empty while the axis holds no value.
 std::string SteepAxisText(double aflm, char separator);
 
-// Direction texts of the sagittal radii while the central group is incomplete.
-inline constexpr std::array<std::string_view, 4> kDirectionTexts{"Nasal", "Temporal", "Superior",
-                                                                 "Inferior"};
-
 // Direction texts of the four sagittal radii: axis, +90, +180, +270 with "°", 360 taken
 // off whenever a sum exceeds 360.
 std::array<std::string, 4> SetLabels(int axis);
+
+// The meridians the four sagittal radii are used for, as their labels name them: from the
+// flat meridian's axis field alone (SetLabels with the axis truncated), whether or not the
+// radii are complete, so a radius is typed where it belongs from the start (the preset
+// axis 0 gives 0°, 90°, 180°, 270°). While the axis holds no value, the meridians relative
+// to it: "Achse", "Achse+90°", "Achse+180°", "Achse+270°".
+std::array<std::string, 4> DirectionLabels(double aflm);
 
 // The mean eccentricity text once both groups are complete, else empty (the field keeps
 // its text and the transfer button stays hidden).

@@ -31,15 +31,11 @@ void KeepPlaceWhenHidden(QWidget* w) {
   w->setSizePolicy(policy);
 }
 
-std::array<QString, 4> DirectionTexts(const std::array<std::string, 4>& labels) {
+// The meridians of the sagittal radii under the axis as the field holds it.
+std::array<QString, 4> Directions(const TOrvekEdit* axisField) {
+  const auto labels = topo::DirectionLabels(axisField->ToFloat());
   std::array<QString, 4> out;
   for (size_t i = 0; i < 4; ++i) out[i] = Q(labels[i]);
-  return out;
-}
-
-std::array<QString, 4> StartDirections() {
-  std::array<QString, 4> out;
-  for (size_t i = 0; i < 4; ++i) out[i] = Q(topo::kDirectionTexts[i]);
   return out;
 }
 
@@ -209,7 +205,7 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   v->addWidget(out);
   v->addStretch(1);
 
-  ShowDirections(eye, StartDirections());
+  ShowDirections(eye, Directions(eye.EditAflm));
 }
 
 TTopographyPage::Eye* TTopographyPage::EyeOf(QObject* sender) {
@@ -265,11 +261,12 @@ void TTopographyPage::EditExitTOPO(QObject* sender) {
 void TTopographyPage::ShowCentral(Eye& eye, const topo::TopoEye& in,
                                   const std::optional<topo::CentralTexts>& central) {
   eye.EditAxis1->setText(Q(topo::SteepAxisText(in.aflm, LocaleDecimalSeparator())));
+  // The labels follow the axis alone: they name where each radius is used from the start.
+  ShowDirections(eye, Directions(eye.EditAflm));
   if (!central) {
     eye.ImageRad->hide();
     eye.EditToriCentr->clear();
     eye.EditHHAstigCentr->clear();
-    ShowDirections(eye, StartDirections());
     return;
   }
   TImageRadius* img = eye.ImageRad;
@@ -282,16 +279,15 @@ void TTopographyPage::ShowCentral(Eye& eye, const topo::TopoEye& in,
   img->show();
   eye.EditToriCentr->setText(Q(central->toriCentr));
   eye.EditHHAstigCentr->setText(Q(central->hhAstigCentr));
-  ShowDirections(eye, DirectionTexts(central->labels));
 }
 
 void TTopographyPage::ShowDirections(Eye& eye, const std::array<QString, 4>& texts) {
   for (size_t i = 0; i < 4; ++i) {
     eye.Label[i]->setText(texts[i]);
     eye.LabelExz[i]->setText(texts[i]);
-    // A screen reader hears the direction with the field, as the eye sees it beside it.
-    eye.EditRs[i]->setAccessibleDescription("Richtung " + texts[i]);
-    eye.EditE[i]->setAccessibleDescription("Richtung " + texts[i]);
+    // A screen reader hears the meridian with the field, as the eye sees it beside it.
+    eye.EditRs[i]->setAccessibleDescription("Meridian " + texts[i]);
+    eye.EditE[i]->setAccessibleDescription("Meridian " + texts[i]);
   }
 }
 
@@ -308,9 +304,9 @@ void TTopographyPage::BtnResetTOPOClick() {
     for (TOrvekEdit* e : eye.EditE) e->clear();
     eye.ImageRad->hide();
     eye.ImageRad->SetLangIndex(2);
-    // Directions and transfer belong to values that are gone: a transfer now would empty
-    // the first-fit page's fields.
-    ShowDirections(eye, StartDirections());
+    // The meridians of the preset axis; the transfer belongs to values that are gone: a
+    // transfer now would empty the first-fit page's fields.
+    ShowDirections(eye, Directions(eye.EditAflm));
     eye.BtnTransfer->hide();
   }
   if (host_.PageInFront() == kPageTopographie) eyes_[0].EditRfl->setFocus(Qt::OtherFocusReason);

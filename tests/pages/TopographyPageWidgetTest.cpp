@@ -97,7 +97,8 @@ class TopographyPage : public ::testing::Test {
 };
 
 using Four = std::array<QString, 4>;
-const Four kStartDirections = {"Nasal", "Temporal", "Superior", "Inferior"};
+// The meridians of the sagittal radii under the preset axis 0.
+const Four kStartDirections = {"0°", "90°", "180°", "270°"};
 
 struct ExampleCase {
   const char* eye;
@@ -137,7 +138,7 @@ TEST_P(TopographyExample, TypedWithEnterShowsEveryValue) {
   EXPECT_EQ(Text(eye + "EditEm"), "0,47");
   EXPECT_EQ(Labels(eye, "Label"), c.directions);
   EXPECT_EQ(Labels(eye, "LabelExz"), c.directions);
-  EXPECT_EQ(Control(eye + "EditRs2")->accessibleDescription(), "Richtung " + c.directions[1]);
+  EXPECT_EQ(Control(eye + "EditRs2")->accessibleDescription(), "Meridian " + c.directions[1]);
 
   auto* img = Control<TImageRadius>(eye + "ImageRad");
   EXPECT_FALSE(img->isHidden());
@@ -173,6 +174,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ExampleCase{"RA", "90", "180", {"90°", "180°", "270°", "360°"}},
                       ExampleCase{"LA", "0", "90", {"0°", "90°", "180°", "270°"}}));
 
+// Each sagittal radius is labelled with the meridian it is used for from the start, before
+// the central radii are typed: a radius typed by its label lands where it belongs. The
+// labels follow the axis as it is typed, and a screen reader hears the same meridian.
+TEST_F(TopographyPage, SagittalRadiiLabelledByTheirMeridianFromTheStart) {
+  struct Case {
+    const char* axis;  // typed into the axis field; nullptr: the preset 0 as it stands
+    Four meridians;
+  } cases[] = {{nullptr, {"0°", "90°", "180°", "270°"}},
+               {"30", {"30°", "120°", "210°", "300°"}},
+               {"180", {"180°", "270°", "360°", "90°"}},
+               {"0", {"0°", "90°", "180°", "270°"}}};
+  for (const QString eye : {"RA", "LA"}) {
+    for (const Case& c : cases) {
+      const std::string what = eye.toStdString() + " " + (c.axis ? c.axis : "preset");
+      if (c.axis) Type(eye + "EditAflm", c.axis);
+      ASSERT_EQ(Text(eye + "EditRfl"), "") << what;
+      EXPECT_EQ(Labels(eye, "Label"), c.meridians) << what;
+      EXPECT_EQ(Labels(eye, "LabelExz"), c.meridians) << what;
+      for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        const QString spoken = "Meridian " + c.meridians[static_cast<size_t>(i)];
+        EXPECT_EQ(Control(eye + "EditRs" + n)->accessibleDescription(), spoken) << what;
+        EXPECT_EQ(Control(eye + "EditE" + n)->accessibleDescription(), spoken) << what;
+      }
+    }
+  }
+  // Once complete, the radius labelled 90° is the vertical one: the example typed by its
+  // labels gives the example's eccentricities, the same as typed in reading order.
+  EnterEye("RA", kExample);
+  EXPECT_EQ(Labels("RA", "Label"), kStartDirections);
+  EXPECT_EQ(Texts("RA", "EditE"), (Four{"0,62", "0,32", "0,68", "-0,33"}));
+  EXPECT_TRUE(messages.log.empty());
+}
+
 TEST_F(TopographyPage, OnlyTheCentralRadii) {
   Type("RAEditRfl", "7,80");
   Type("RAEditRst", "7,60");
@@ -197,8 +232,10 @@ TEST_F(TopographyPage, AxisTypedAsMinus99CountsAsNoValue) {
   for (const char* name : {"RAEditAxis1", "RAEditToriCentr", "RAEditHHAstigCentr", "RAEditEm"})
     EXPECT_EQ(Text(name), "") << name;
   EXPECT_EQ(Texts("RA", "EditE"), (Four{"", "", "", ""}));
-  EXPECT_EQ(Labels("RA", "Label"), kStartDirections);
-  EXPECT_EQ(Labels("RA", "LabelExz"), kStartDirections);
+  // Without an axis the radii lie at meridians relative to it.
+  const Four relative = {"Achse", "Achse+90°", "Achse+180°", "Achse+270°"};
+  EXPECT_EQ(Labels("RA", "Label"), relative);
+  EXPECT_EQ(Labels("RA", "LabelExz"), relative);
   EXPECT_FALSE(Shown("RAImageRad"));
   EXPECT_FALSE(Shown("BtnTransferR"));
   EXPECT_EQ(Text("RAEditToriPeri"), "0,65");
