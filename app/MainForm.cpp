@@ -66,6 +66,8 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent)
     fOwnMessages = std::make_unique<TMessageBoxMessages>();
     fMessages = fOwnMessages.get();
   }
+  // Every box belongs to this window: modal to it, and the keyboard comes back to it.
+  fMessages->SetWindow(this);
 
   setObjectName(QStringLiteral("MainForm"));
   QFont f(QStringLiteral("Tahoma"));

@@ -28,9 +28,10 @@ double MinOf(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_
 // Messages count instead of showing a box; a confirmation is answered no.
 class TCountedMessages : public TMessages {
  public:
+  void SetWindow(QWidget*) override {}
   void Error(const QString&) override { ++errors; }
   void Information(const QString&) override { ++informations; }
-  bool Confirm(const QString&) override {
+  bool Confirm(const QString&, TAnswer) override {
     ++confirmations;
     return false;
   }

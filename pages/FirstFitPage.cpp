@@ -343,7 +343,10 @@ TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
   TKiroCalculate& engine = eye.prefix == "RA" ? host_.Objects().RACalc : host_.Objects().LACalc;
   const auto outcome = firstfit::ProposeEye(
       engine, ReadInput(eye), eye.state,
-      [&](double residual) { return host_.Messages().Confirm(Q(firstfit::PrismQuestion(residual, sep))); },
+      // Enter answers No: moving on with Enter orders no prism.
+      [&](double residual) {
+        return host_.Messages().Confirm(Q(firstfit::PrismQuestion(residual, sep)), TMessages::TAnswer::No);
+      },
       sep);
   switch (outcome.status) {
     case firstfit::ProposalStatus::Unsuitable:

@@ -62,7 +62,8 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
   // The engine asks its BTX question in the middle of the calculation; the practitioner
   // answers it in a Yes/No box.
   host.Objects().CalcuToric.SetBtxAnswer([this](const TBtxQuestion& question) {
-    return host_.Messages().Confirm(Q(refit::BtxQuestionText(question, LocaleDecimalSeparator())));
+    return host_.Messages().Confirm(Q(refit::BtxQuestionText(question, LocaleDecimalSeparator())),
+                                    TMessages::TAnswer::Yes);
   });
   host.SetPageReset(kPageRefit, [this] { BtnResetRefitClick(); });
 }

@@ -18,12 +18,14 @@ class ScriptedMessages : public TMessages {
   struct Entry {
     Kind kind;
     QString text;
+    TAnswer defaultAnswer = TAnswer::Yes;  // of a confirmation: the button Enter presses
   };
 
+  void SetWindow(QWidget* w) override { window = w; }
   void Error(const QString& text) override { Record(Kind::Error, text); }
   void Information(const QString& text) override { Record(Kind::Information, text); }
-  bool Confirm(const QString& text) override {
-    Record(Kind::Confirm, text);
+  bool Confirm(const QString& text, TAnswer defaultAnswer) override {
+    Record(Kind::Confirm, text, defaultAnswer);
     if (answers.empty()) {
       // No exception: it would have to cross Qt's event handling.
       ADD_FAILURE() << "unscripted confirmation: " << text.toStdString();
@@ -37,6 +39,8 @@ class ScriptedMessages : public TMessages {
 
   // Answers of the coming confirmations, true for Yes.
   std::deque<bool> answers;
+  // The window the boxes would belong to.
+  QWidget* window = nullptr;
   // Everything shown so far, in order.
   std::vector<Entry> log;
   // Runs while a message is "open", e.g. to look at the window behind it.
@@ -51,8 +55,8 @@ class ScriptedMessages : public TMessages {
   void Clear() { log.clear(); }
 
  private:
-  void Record(Kind kind, const QString& text) {
-    log.push_back({kind, text});
+  void Record(Kind kind, const QString& text, TAnswer defaultAnswer = TAnswer::Yes) {
+    log.push_back({kind, text, defaultAnswer});
     if (whileShown) whileShown(log.back());
   }
 };

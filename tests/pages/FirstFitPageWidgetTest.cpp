@@ -183,6 +183,12 @@ TEST_F(FirstFitPage, PrismQuestionYesAndNo) {
     ASSERT_EQ(messages.Texts(Kind::Confirm).size(), 1u) << c.hhd;
     EXPECT_EQ(messages.Texts(Kind::Confirm)[0],
               "Restzylinder (-0,90dpt) erwartet. Stabilisierungs-Prisma gewünscht?");
+    // Enter in the box answers No: moving on with Enter orders no prism.
+    for (const auto& e : messages.log) {
+      if (e.kind == Kind::Confirm) {
+        EXPECT_EQ(e.defaultAnswer, TMessages::TAnswer::No);
+      }
+    }
     EXPECT_EQ(Text("RAEditFitLensType"), c.type);
     EXPECT_EQ(Shown("RAEditFitPrs"), c.yes);
     if (c.prism) {

@@ -348,6 +348,8 @@ TEST_F(RefitPage, BtxQuestionAnsweredYesAndNo) {
                                     "BTX als endgültige Linse berechnen?"}))
         << c.yes;
     EXPECT_EQ(messages.log.size(), 1u);
+    // Enter in the box keeps the computed axis.
+    EXPECT_EQ(messages.log[0].defaultAnswer, TMessages::TAnswer::Yes);
     EXPECT_EQ(Text("RAEditFinalCLTyp"), c.code);
     EXPECT_EQ(Caption("RALabelFinalParams1"), c.power);
   }
