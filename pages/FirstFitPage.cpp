@@ -220,7 +220,8 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   copy->setToolTip("Für Email in Zwischenablage kopieren ...");
   NameForEye(copy, "Vorschlag kopieren", right);
   eye.BtnCopy = copy;
-  connect(copy, &QPushButton::clicked, this, [this, copy] { RABtnfitToClipboardClick(copy); });
+  ConnectCopyButton(
+      copy, [&eye] { return !eye.GroupBoxFit->isHidden(); }, [this, copy] { RABtnfitToClipboardClick(copy); });
 
   // Columns: label, sub-label, field | label, sub-label, field | label, field
   f->addWidget(NewLabel("CL-Typ", box), 0, 0, 1, 2);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPalette>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -114,6 +115,20 @@ void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& li
     mime->setHtml(staging->document()->toHtml());
   }
   QApplication::clipboard()->setMimeData(mime);
+}
+
+void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
+                       const std::function<void()>& copy) {
+  button->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(button, &QPushButton::clicked, button, [button, shown, copy] {
+    // Leaving the field being edited runs its leave handling now, questions included.
+    if (QApplication::focusWidget() != button && button->isVisible())
+      button->setFocus(Qt::MouseFocusReason);
+    if (shown())
+      copy();
+    else
+      QApplication::clipboard()->clear();
+  });
 }
 
 TEnterAsTab::TEnterAsTab(QWidget* window) : QObject(window), fWindow(window) {

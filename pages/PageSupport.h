@@ -12,6 +12,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QTextEdit;
 class QVBoxLayout;
 class QWidget;
@@ -40,6 +41,16 @@ void RunPageReset(QWidget* page, const std::function<void()>& reset);
 // Puts order lines on the clipboard through the staging box: the plain text with CR LF
 // between lines, as order e-mails expect, and the same lines as rich text.
 void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& lines);
+
+// A copy button whose click always arrives: a click takes no focus from the field being
+// edited, so no question that leaving the field raises can swallow it. The click then
+// leaves that field itself (its rounding, checks, calculation and questions run), and
+// only after every question is answered `copy` runs with what the page shows by then.
+// When it shows no result any more (`shown` false), the clipboard is emptied rather than
+// keeping an earlier order. The keyboard reaches the button with Tab and presses it with
+// Space.
+void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
+                       const std::function<void()>& copy);
 
 // Enter in a control of `window` moves the focus on as Tab would; the key still reaches
 // the control. Installed on the application, it previews every key press.

@@ -299,8 +299,9 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   eye.BtnRefitToClipboard->setObjectName(p + "BtnRefitToClipboard");
   eye.BtnRefitToClipboard->setToolTip("Für Email in Zwischenablage kopieren ...");
   NameForEye(eye.BtnRefitToClipboard, "Rezeptlinse kopieren", right);
-  connect(eye.BtnRefitToClipboard, &QPushButton::clicked, this,
-          [this, c = eye.BtnRefitToClipboard] { BtnRefitToClipboardClick(c); });
+  ConnectCopyButton(
+      eye.BtnRefitToClipboard, [&eye] { return !eye.GroupBoxFinal->isHidden(); },
+      [this, c = eye.BtnRefitToClipboard] { BtnRefitToClipboardClick(c); });
   b->addWidget(eye.LabelFinalType);
   b->addWidget(eye.LabelFinalParams);
   b->addWidget(eye.LabelFinalParams1);

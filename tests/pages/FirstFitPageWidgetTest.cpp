@@ -263,6 +263,30 @@ TEST_F(FirstFitPage, CopyPutsTheOrderLinesOnTheClipboard) {
   EXPECT_TRUE(QApplication::clipboard()->text().contains("R0=8.10\r\n"));
 }
 
+// "Kopieren" clicked while a field of the other eye is being edited: leaving that field
+// asks the prism question; the click is not lost to it, and copies its own eye's proposal.
+TEST_F(FirstFitPage, CopyClickNotLostToTheOtherEyesQuestion) {
+  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  ASSERT_TRUE(messages.log.empty());
+  EnterEye("LA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-2.25", "180"});
+  TOrvekEdit* hsa = Field("LAEditFitHSA");
+  hsa->setFocus();
+  QApplication::processEvents();
+  QTest::keyClicks(hsa, "12");  // typed, not yet left
+  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  messages.answers = {false};
+  // Press and release as the hand makes them; a box opening on the press takes the release.
+  auto* copy = form->FindControl<QPushButton>("RABtnfitToClipboard");
+  QTest::mousePress(copy, Qt::LeftButton, {}, copy->rect().center());
+  QApplication::processEvents();
+  if (messages.log.empty()) QTest::mouseRelease(copy, Qt::LeftButton, {}, copy->rect().center());
+  QApplication::processEvents();
+  EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
+  EXPECT_TRUE(Shown("LAGroupBoxFit"));
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe");
+}
+
 TEST_F(FirstFitPage, InfoButtonShowsTheHint) {
   form->FindControl<QPushButton>("BtnInfoR")->click();
   ASSERT_EQ(messages.log.size(), 1u);
