@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                                                     in.dptst.value).message);
     const double value = left == LeftField::TrialRst ? in.rst.value : in.rfl.value;
     if (value != kNoValue) {
-      const Prefill prefill = PrefillFinalRadii(left, value, in.rst.visible, sep);
+      const Prefill prefill = PrefillFinalRadii(left, value, kNoValue, in.rst.visible, sep);
       if (prefill.rflRZ) fuzz::CheckShown("final flat radius", *prefill.rflRZ);
       if (prefill.rstRZ) fuzz::CheckShown("final steep radius", *prefill.rstRZ);
     }

@@ -46,7 +46,9 @@ std::string UpperTrimmed(std::string_view text) {
 }
 
 // IsValid: a hidden field counts as valid, a visible one must hold a value.
-bool IsValid(const RefitField& f) { return !f.visible || HoldsValue(f.value); }
+bool IsValid(const RefitField& f) { return !f.visible || (!f.empty && HoldsValue(f.value)); }
+// The rotation is valid while its field holds a number, whichever: -99 is a rotation.
+bool RotationGiven(const RefitField& f) { return !f.visible || !f.empty; }
 // GetValue: the value of a visible field, else 0.
 double GetValue(const RefitField& f) { return f.visible ? f.value : 0.0; }
 
@@ -191,9 +193,10 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
   return check;
 }
 
-Prefill PrefillFinalRadii(LeftField left, double value, bool trialRstVisible, char separator) {
+Prefill PrefillFinalRadii(LeftField left, double value, double carried, bool trialRstVisible,
+                          char separator) {
   Prefill p;
-  if (!HoldsValue(value)) return p;
+  if (!HoldsValue(value) || value == carried) return p;
   if (left == LeftField::TrialRfl) {
     p.rflRZ = orvek::FormatFixed(value, 2, separator);
     if (!trialRstVisible) p.rstRZ = p.rflRZ;
@@ -215,10 +218,7 @@ std::optional<HsaZeroTexts> OverRefractionAtZero(const TCalculationToric& engine
   if (!OverRefractionComplete(sph, cyl, axis, hsa)) return std::nullopt;
   // The same conversion and texts as the vertex-distance page.
   const auto zero = pages::convert::ConvertHSA(engine, sph, cyl, axis, hsa, separator);
-  // The two display fields have ranges of their own; a value outside is not shown.
-  if (!zero || pages::CheckResultRange(pages::ResultQuantity::Power, zero->sph0, kSph0, separator) ||
-      pages::CheckResultRange(pages::ResultQuantity::Power, zero->cyl0, kCyl0, separator))
-    return std::nullopt;
+  if (!zero) return std::nullopt;
   return HsaZeroTexts{zero->sphText, zero->cylText};
 }
 
@@ -311,7 +311,8 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     const bool complete = IsValid(in.rfl) && IsValid(in.rst) && IsValid(in.dptfl) &&
                           IsValid(in.dptst) && IsValid(in.a) && IsValid(in.sph) &&
                           IsValid(in.cyl) && IsValid(in.axis) && IsValid(in.hsa) &&
-                          in.trialMaterialChosen && in.finalMaterialChosen;
+                          RotationGiven(in.stab) && in.trialMaterialChosen &&
+                          in.finalMaterialChosen;
     // A final lens without a flat radius would be computed from the empty field's -99.
     const double finalRfl = GetValue(in.rflRZ);
     if (!complete || !HoldsValue(finalRfl) || !(finalRfl > 0.0)) return incomplete();
@@ -422,6 +423,13 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
       out.display = ShowResults(engine.FinalLens, GetValue(in.dgRZ), in.finalMaterialText,
                                 separator);
       out.outcome = RefitResult::Outcome::Shown;
+    } else if (out.engineResult < 0 &&
+               !pages::convert::ConvertHSA(engine, over.Sph, over.Cyl, over.Axis, over.HSA, separator)) {
+      // The vertex-distance guard refused the over-refraction: said in the words of the
+      // vertex-distance page, as the page says it before it calculates.
+      out.outcome = RefitResult::Outcome::NotConvertible;
+      out.message = std::string(pages::kMsgVertexConversion);
+      if (trace) trace->Stop("vertexDistance", out.message + " Keine Rezeptlinse.");
     } else {
       out.outcome = RefitResult::Outcome::EngineFailed;
       out.message = std::string(kMsgEngineFailed);
@@ -439,6 +447,42 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     if (trace) trace->Stop("unexpected", "Unerwarteter Fehler: " + failed.message);
     return failed;
   }
+}
+
+namespace {
+
+// Whether two calculations read the same inputs; the diameter changes no power.
+bool SameField(const RefitField& a, const RefitField& b) {
+  return a.visible == b.visible && a.empty == b.empty && a.value == b.value;
+}
+bool SameCalculation(const RefitInputs& a, const RefitInputs& b) {
+  return a.rightEye == b.rightEye && a.trialTypeText == b.trialTypeText &&
+         a.trialMaterialText == b.trialMaterialText &&
+         a.trialMaterialChosen == b.trialMaterialChosen &&
+         a.finalMaterialText == b.finalMaterialText &&
+         a.finalMaterialChosen == b.finalMaterialChosen && SameField(a.rfl, b.rfl) &&
+         SameField(a.rst, b.rst) && SameField(a.dptfl, b.dptfl) && SameField(a.dptst, b.dptst) &&
+         SameField(a.a, b.a) && SameField(a.sph, b.sph) && SameField(a.cyl, b.cyl) &&
+         SameField(a.axis, b.axis) && SameField(a.hsa, b.hsa) && SameField(a.stab, b.stab) &&
+         SameField(a.rflRZ, b.rflRZ) && SameField(a.rstRZ, b.rstRZ);
+}
+
+}  // namespace
+
+TBtxAnswer BtxAnswerMemory::For(const RefitInputs& in, TBtxAnswer ask) {
+  if (!inputs_ || !SameCalculation(*inputs_, in)) {
+    inputs_ = in;
+    answer_.reset();
+  }
+  return [this, ask = std::move(ask)](const TBtxQuestion& question) {
+    if (!answer_) answer_ = ask ? ask(question) : true;
+    return *answer_;
+  };
+}
+
+void BtxAnswerMemory::Forget() {
+  inputs_.reset();
+  answer_.reset();
 }
 
 std::vector<std::string> OrderLines(bool rightEye, const RefitDisplay& display, bool withReturn) {

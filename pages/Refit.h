@@ -29,12 +29,12 @@ inline constexpr orvek::FieldSpec kRfl{"EditRefitRfl", 2, 0.05, 5, 20, kNoValue,
 inline constexpr orvek::FieldSpec kRst{"EditRefitRst", 2, 0.05, 5, 20, kNoValue, "Messlinse R0 steil", ""};
 inline constexpr orvek::FieldSpec kDptfl{"EditRefitDptfl", 2, 0.25, -30, 30, kNoValue, "Messlinse F´ flach", ""};
 inline constexpr orvek::FieldSpec kDptst{"EditRefitDptst", 2, 0.25, -30, 30, kNoValue, "Messlinse F´ steil", ""};
-inline constexpr orvek::FieldSpec kA{"EditRefitA", 0, 1, -100, 179, kNoValue, "Messlinse Achse", ""};
+inline constexpr orvek::FieldSpec kA{"EditRefitA", 0, 1, -100, 180, kNoValue, "Messlinse Achse", ""};
 inline constexpr orvek::FieldSpec kSph{"EditRefitSph", 2, 0.25, -30, 30, kNoValue, "Überrefraktion Sph.", ""};
 inline constexpr orvek::FieldSpec kCyl{"EditRefitCyl", 2, 0.25, -15, 15, kNoValue, "Überrefraktion Zyl.", "0"};
-inline constexpr orvek::FieldSpec kAxis{"EditRefitAxis", 0, 1, -100, 179, kNoValue, "Überrefraktion Achse", "0"};
+inline constexpr orvek::FieldSpec kAxis{"EditRefitAxis", 0, 1, -100, 180, kNoValue, "Überrefraktion Achse", "0"};
 inline constexpr orvek::FieldSpec kHSA{"EditRefitHSA", 0, 1, 5, 25, kNoValue, "Überrefraktion HSA", ""};
-inline constexpr orvek::FieldSpec kStab{"EditRefitStab", 0, 1, -100, 179, kNoValue, "Stab. (Rotation der Messlinse)", "0"};
+inline constexpr orvek::FieldSpec kStab{"EditRefitStab", 0, 1, -100, 180, kNoValue, "Stab. (Rotation der Messlinse)", "0"};
 inline constexpr orvek::FieldSpec kSph0{"EditRefitSph0", 2, 0.25, -30, 30, kNoValue, "Sph. bei HSA 0", ""};
 inline constexpr orvek::FieldSpec kCyl0{"EditRefitCyl0", 2, 0.25, -15, 15, kNoValue, "Zyl. bei HSA 0", ""};
 inline constexpr orvek::FieldSpec kHSA0{"EditRefitHSA0", 0, 1, 5, 25, kNoValue, "HSA 0", "0"};
@@ -108,21 +108,26 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
                            double dptfl, double dptst, TTrace* trace = nullptr);
 
 // Prefilling the final radii from a trial radius that was left. Texts use the separator.
+// Only a changed trial radius is carried over: `carried` is the value this trial field
+// last prefilled from (kNoValue when none), and leaving the field with that value again
+// leaves the final radii, which the practitioner may have set by hand, as they are.
 struct Prefill {
   std::optional<std::string> rflRZ;  // new text of EditRflRZ
   std::optional<std::string> rstRZ;  // new text of EditRstRZ
   bool showPanel = false;            // show PanelRadius
+  bool Carried() const { return rflRZ.has_value() || rstRZ.has_value(); }
 };
-Prefill PrefillFinalRadii(LeftField left, double value, bool trialRstVisible, char separator);
+Prefill PrefillFinalRadii(LeftField left, double value, double carried, bool trialRstVisible,
+                          char separator);
 
 // Whether sphere, cylinder, axis and vertex distance of the over-refraction hold values.
 // Throughout this page a value that is no number (not finite) counts as no value.
 bool OverRefractionComplete(double sph, double cyl, double axis, double hsa);
 // Sphere and cylinder at vertex distance 0 as EditRefitSph0/EditRefitCyl0 show them. Empty
-// when the over-refraction is incomplete, when the conversion fails (the plausibility guard
-// of CalculateHSA0) or when a value lies outside its display field's range (kSph0, kCyl0):
-// the page then empties both fields and shows no message of its own; the calculation that
-// follows reports a failed conversion as its engine failure.
+// when the over-refraction is incomplete or when the conversion fails (the plausibility
+// guard of CalculateHSA0): the page then empties both fields and, for a failed conversion,
+// shows pages::kMsgVertexConversion instead of a lens, as CalculateRefitLens refuses it.
+// The display fields show what the conversion gives; their ranges withhold nothing.
 struct HsaZeroTexts {
   std::string sph0;
   std::string cyl0;
@@ -135,6 +140,7 @@ std::optional<HsaZeroTexts> OverRefractionAtZero(const TCalculationToric& engine
 struct RefitField {
   double value = kNoValue;  // as read; kNoValue when empty
   bool visible = true;      // the control's own visibility
+  bool empty = false;       // the field holds no number (no text, or none that reads)
 };
 
 // Everything of one eye that the calculation reads.
@@ -146,7 +152,9 @@ struct RefitInputs {
   std::string finalMaterialText;
   bool finalMaterialChosen = false;
   RefitField rfl, rst, dptfl, dptst, a;  // trial lens
-  RefitField sph, cyl, axis, hsa, stab;  // over-refraction
+  // Over-refraction. The rotation counts as given by its field holding a number, not by
+  // the number: -99 is a rotation a practitioner may measure, an empty field is none.
+  RefitField sph, cyl, axis, hsa, stab;
   RefitField rflRZ, rstRZ, dgRZ;         // final lens
 };
 
@@ -179,8 +187,9 @@ struct RefitResult {
   enum class Outcome {
     Incomplete,          // data incomplete: nothing happens, no message
     TrialRadiiTooClose,  // message shown, focus to the final steep radius if visible
-    EngineFailed,        // message shown, the result group keeps what it showed; also
-                         // for an over-refraction that cannot be carried to the cornea
+    NotConvertible,      // the over-refraction cannot be carried to the cornea at its
+                         // vertex distance: pages::kMsgVertexConversion shown, no lens
+    EngineFailed,        // message shown, the result group keeps what it showed
     OutOfRange,          // a computed power outside -30 to 30 D: its message shown (error
                          // box, OK), the result group keeps what it showed
     Shown,               // display filled
@@ -197,12 +206,30 @@ struct RefitResult {
 
 // Calculates one eye's final lens. The BTX question goes to answer; without one, to the
 // callback already set on the engine (and with none there, the computed axis is kept).
-// A shown field whose value is not a number makes the data Incomplete. With a trace, the
+// A shown field whose value is not a number, or that is empty, makes the data Incomplete
+// (the rotation included: an empty "Stab." is no rotation of -99°). With a trace, the
 // calculation records how the final lens came about, step by step and rule by rule, as
 // the page and the engine compute it (engine/Trace.h; pages/Explain.h writes it out); the
 // result is the same either way.
 RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in, char separator,
                                const TBtxAnswer& answer = {}, TTrace* trace = nullptr);
+
+// The practitioner's answer to the BTX question, kept with the inputs it was given for: a
+// calculation from the same inputs takes it without asking again (leaving a field without
+// changing it, the click on "Kopieren"); a calculation from changed inputs forgets it and
+// asks anew when its question comes. The diameter changes no power and does not count.
+class BtxAnswerMemory {
+ public:
+  // The answer for a calculation from `in`: the kept one while `in` is unchanged, else
+  // `ask`'s, which is then kept. The returned answer refers to this memory.
+  TBtxAnswer For(const RefitInputs& in, TBtxAnswer ask);
+  // No answer kept (a new patient).
+  void Forget();
+
+ private:
+  std::optional<RefitInputs> inputs_;
+  std::optional<bool> answer_;
+};
 
 // Lines the copy button writes: "RA:"/"LA:", type code, material, the two result lines and
 // "Mit Rückgabe"/"Ohne Rückgabe".

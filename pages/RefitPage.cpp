@@ -58,13 +58,6 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
     BuildEye(eye, eye.column);
   }
   SetTabOrder();
-
-  // The engine asks its BTX question in the middle of the calculation; the practitioner
-  // answers it in a Yes/No box.
-  host.Objects().CalcuToric.SetBtxAnswer([this](const TBtxQuestion& question) {
-    return host_.Messages().Confirm(Q(refit::BtxQuestionText(question, LocaleDecimalSeparator())),
-                                    TMessages::TAnswer::Yes);
-  });
   host.SetPageReset(kPageRefit, [this] { BtnResetRefitClick(); });
 }
 
@@ -387,15 +380,21 @@ void TRefitPage::EditRefitExit(QObject* sender) {
     field->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (check.showFinalSteep) {
-    eye.CheckBoxSetRst->setChecked(true);
-    ShowFinalSteep(eye, true);
-  }
 
-  // Prefill of the final radii from a trial radius.
+  // Prefill of the final radii from a changed trial radius; passing through a trial
+  // radius leaves final radii set by hand, and "R0 steil setzen", as they are.
   if (left == refit::LeftField::TrialRfl || left == refit::LeftField::TrialRst) {
+    double& carried = left == refit::LeftField::TrialRfl ? eye.carriedRfl : eye.carriedRst;
+    const double value = field->ToFloat();
     const refit::Prefill prefill =
-        refit::PrefillFinalRadii(left, field->ToFloat(), !eye.EditRefitRst->isHidden(), sep);
+        refit::PrefillFinalRadii(left, value, carried, !eye.EditRefitRst->isHidden(), sep);
+    if (prefill.Carried()) {
+      carried = value;
+      if (check.showFinalSteep) {
+        eye.CheckBoxSetRst->setChecked(true);
+        ShowFinalSteep(eye, true);
+      }
+    }
     if (prefill.rflRZ) eye.EditRflRZ->setText(Q(*prefill.rflRZ));
     if (prefill.rstRZ) eye.EditRstRZ->setText(Q(*prefill.rstRZ));
     if (prefill.showPanel) eye.PanelRadius->show();
@@ -419,8 +418,10 @@ void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {
   const auto zero = refit::OverRefractionAtZero(host_.Objects().CalcuToric, sph, cyl, axis, hsa,
                                                 LocaleDecimalSeparator());
   if (!zero) {
+    // The guard refused the conversion: the lens would be computed from it, so there is
+    // none, and the page says why in the words of the vertex-distance page.
     HideResults(eye);
-    ReportCalculationError();
+    host_.Messages().Error(Q(pages::kMsgVertexConversion));
     return;
   }
   eye.EditRefitSph0->setText(Q(zero->sph0));
@@ -429,7 +430,10 @@ void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {
 }
 
 refit::RefitInputs TRefitPage::ReadInputs(const Eye& eye) const {
-  auto read = [](const TOrvekEdit* f) { return refit::RefitField{f->ToFloat(), !f->isHidden()}; };
+  auto read = [](const TOrvekEdit* f) {
+    const bool number = orvek::StringToFloat(f->text().toStdString()).has_value();
+    return refit::RefitField{f->ToFloat(), !f->isHidden(), !number};
+  };
   refit::RefitInputs in;
   in.rightEye = eye.right;
   in.trialTypeText = eye.ComboBoxMLTyp->currentText().toStdString();
@@ -457,8 +461,11 @@ refit::RefitInputs TRefitPage::ReadInputs(const Eye& eye) const {
 
 bool TRefitPage::CalculateRefitLens(Eye& eye) {
   using Outcome = refit::RefitResult::Outcome;
-  const refit::RefitResult r =
-      refit::CalculateRefitLens(host_.Objects().CalcuToric, ReadInputs(eye), LocaleDecimalSeparator());
+  const refit::RefitInputs in = ReadInputs(eye);
+  // The BTX question is asked once for these inputs; the answer stands while they do.
+  const refit::RefitResult r = refit::CalculateRefitLens(
+      host_.Objects().CalcuToric, in, LocaleDecimalSeparator(),
+      eye.btx.For(in, [this](const TBtxQuestion& question) { return AskBtx(question); }));
   if (r.outcome == Outcome::Shown) {
     ShowResults(eye, r.display);
     return true;
@@ -490,6 +497,11 @@ void TRefitPage::HideResults(Eye& eye) {
   eye.EditFinalMat->clear();
 }
 
+bool TRefitPage::AskBtx(const TBtxQuestion& question) {
+  return host_.Messages().Confirm(Q(refit::BtxQuestionText(question, LocaleDecimalSeparator())),
+                                  TMessages::TAnswer::Yes);
+}
+
 void TRefitPage::ReportCalculationError() {
   host_.Messages().Beep();
   host_.Messages().Error(Q(refit::kMsgCalculationError));
@@ -509,7 +521,10 @@ void TRefitPage::BtnResetRefitClick() {
   for (Eye& eye : eyes_) {
     for (QComboBox* list : {eye.ComboBoxMLTyp, eye.ComboBoxHLMat, eye.ComboBoxRZMat}) list->setCurrentIndex(-1);
     eye.appliedType = -1;
+    eye.carriedRfl = eye.carriedRst = pages::kNoValue;
+    eye.btx.Forget();
     HideResults(eye);
+    eye.RGA->setChecked(true);
     eye.PanelRadius->hide();
     eye.ComboBoxHLMat->hide();
     eye.LabMaterial->hide();

@@ -49,6 +49,11 @@ class TRefitPage : public QObject {
     bool right = true;
     QWidget* column = nullptr;
     int appliedType = -1;  // index of the trial type whose fields are shown
+    // The trial radii last carried over into the final radii (kNoValue: none yet).
+    double carriedRfl = pages::kNoValue;
+    double carriedRst = pages::kNoValue;
+    // The BTX answer given for this eye's present inputs.
+    pages::refit::BtxAnswerMemory btx;
     // Trial lens
     QComboBox* ComboBoxMLTyp = nullptr;
     TOrvekEdit* EditRefitRfl = nullptr;
@@ -115,6 +120,8 @@ class TRefitPage : public QObject {
   void ShowResults(Eye& eye, const pages::refit::RefitDisplay& display);
   void HideResults(Eye& eye);
   void ReportCalculationError();
+  // The BTX question in a Yes/No box; Enter answers Yes.
+  bool AskBtx(const TBtxQuestion& question);
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;

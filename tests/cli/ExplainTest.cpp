@@ -246,7 +246,7 @@ const ExplainCase kCases[] = {
   Überrefraktion in Minuszylinderform: sph 39,75 dpt, zyl -9,75 dpt, Achse 90° (Pluszylinder umgesetzt: sph + zyl, zyl mit umgekehrtem Vorzeichen, Achse + 90°, ab 180° abzüglich 180°)
   Umrechnung auf HSA 0 nicht möglich: Sphäre der Minuszylinderform 39,75 dpt mit d = 0,025 m: 1 - d · F = 0,006 liegt unter 0,25
   Die Berechnung bricht an dieser Stelle ab (Rechenfehler)
-  Abbruch: Die Berechnung meldet -1 (Rechenfehler): FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!...
+  Abbruch: Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden. Keine Rezeptlinse.
 )acc"},
     {"the page's power check ends the calculation",
      "refit --trial-type BT --trial-mat ZYQ --trial-rfl 7.80 --trial-rst 7.40 --trial-fl -3.00 --trial-st -2.50 --sph -0.50 --hsa 12 --final-rfl 7.80 --final-mat Boston-EQ-UV",

@@ -136,11 +136,11 @@ TEST(RefitCommand, ExtremeOverRefractionExitsWith3) {
     const char* err;
   };
   const Case cases[] = {
-      // "sph 6357,00 zyl -6240,00" before.
+      // Refused by the vertex-distance guard, in the words of the page and of quon-calc hsa.
       {With(sph, {"--trial-fl", "-3", "--sph", "30", "--cyl", "9.75", "--axis", "0", "--hsa", "25"}),
-       "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!...\n"},
+       "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.\n"},
       {With(sph, {"--trial-fl", "-3", "--sph", "30", "--cyl", "15", "--axis", "0", "--hsa", "25"}),
-       "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!...\n"},
+       "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.\n"},
       {With(sph, {"--trial-fl", "10", "--sph", "25", "--hsa", "12"}),
        "Die berechnete Linsenstärke von 45,75 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt.\n"},
   };
@@ -150,6 +150,40 @@ TEST(RefitCommand, ExtremeOverRefractionExitsWith3) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(r.out.empty());
   }
+  const CliRun hsa = Calc({"hsa", "--sph", "25", "--cyl", "12", "--axis", "0", "--hsa", "12"});
+  EXPECT_EQ(hsa.status, 3);
+  EXPECT_EQ(hsa.err, "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.\n");
+  // Strong, yet within what the guard converts: a lens, also where the over-refraction at
+  // vertex distance 0 lies beyond the range of its fields on the page.
+  const CliRun strong = Calc({"refit", "--trial-type", "SPH", "--trial-mat", "Boston-EQ-UV", "--trial-rfl", "7.80",
+                              "--trial-fl", "-10", "--sph", "23", "--hsa", "12", "--final-rfl", "7.80",
+                              "--final-mat", "Boston-EQ-UV"});
+  EXPECT_EQ(strong.status, 0) << strong.err;
+  EXPECT_NE(strong.out.find("F´ 21,75dpt\n"), std::string::npos) << strong.out;
+}
+
+TEST(RefitCommand, RotationOption) {
+  // Without --stab the rotation is the page's preset 0; a given -99 is a rotation of -99°,
+  // not the page's empty field.
+  const std::vector<std::string> rt = {"refit", "--trial-type", "RT", "--trial-mat", "ZYQ", "--trial-rfl", "7.80",
+                                       "--trial-rst", "7.40", "--trial-fl", "-3.00", "--sph", "-0.75", "--cyl",
+                                       "-0.75", "--axis", "90", "--hsa", "12", "--final-rfl", "7.80",
+                                       "--final-mat", "Boston-EQ-UV", "--btx", "yes"};
+  struct Case {
+    std::vector<std::string> extra;
+    const char* power;
+  };
+  const Case cases[] = {{{}, "F´ fl. -4,50dpt / F´ st. -6,75dpt\n"},
+                        {{"--stab", "0"}, "F´ fl. -4,50dpt / F´ st. -6,75dpt\n"},
+                        {{"--stab", "180"}, "F´ fl. -4,50dpt / F´ st. -6,75dpt\n"},
+                        {{"--stab", "-99"}, "F´ fl. -3,75dpt / F´ st. -7,50dpt  Ag 1,8°\n"}};
+  for (const Case& c : cases) {
+    const CliRun r = Calc(With(rt, c.extra));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.power), std::string::npos) << r.out;
+  }
+  // 181 lies beyond the field, as on the page.
+  EXPECT_EQ(Calc(With(rt, {"--stab", "181"})).status, 2);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "controls/OrvekEdit.h"
+#include "pages/ConverterPages.h"
 #include "pages/RefitPage.h"
 #include "tests/ScriptedMessages.h"
 #include "tests/cli/CliRun.h"
@@ -105,6 +106,51 @@ class RefitPage : public ::testing::Test {
     QApplication::processEvents();
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     QApplication::processEvents();
+  }
+
+  // A click as the practitioner makes it, on a control that may not have the focus: press,
+  // then release. A box that opens while the press is handled (leaving the field being
+  // edited) takes the release, as the hand lets go while the box is up: the control never
+  // sees it.
+  void UserClick(const QString& name) {
+    auto* b = form->FindControl<QAbstractButton>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    const QPoint at = b->rect().center();
+    const size_t before = messages.log.size();
+    QTest::mousePress(b, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    if (messages.log.size() == before) QTest::mouseRelease(b, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+  }
+  // Types into the focused field without leaving it.
+  void TypeHere(const QString& text) {
+    auto* f = qobject_cast<TOrvekEdit*>(QApplication::focusWidget());
+    ASSERT_NE(f, nullptr);
+    f->selectAll();
+    QTest::keyClick(f, Qt::Key_Delete);
+    QTest::keyClicks(f, text);
+  }
+  // The order the result group shows, as the copy button has to write it.
+  QString ShownOrder(const QString& eye, bool withReturn = true) {
+    QStringList lines = {eye + ":", Text(eye + "EditFinalCLTyp"), Text(eye + "EditFinalMat"),
+                         Caption(eye + "LabelFinalParams"), Caption(eye + "LabelFinalParams1"),
+                         withReturn ? "Mit Rückgabe" : "Ohne Rückgabe"};
+    return lines.join("\r\n");
+  }
+
+  // A back-toric trial lens 7.80 / 7.40, F´ -3.00 in ZYQ, final lens 7.80 / 7.40 in
+  // Boston-EQ-UV, over-refraction -0.75 / -0.75 at `axis`, 12 mm; the focus ends in "Stab.".
+  void BackToricTrial(const QString& eye, const QString& axis) {
+    Choose(eye + "ComboBoxMLTyp", kRT);
+    Type(eye + "EditRefitRfl", "7,80");
+    Type(eye + "EditRefitRst", "7,40");
+    Type(eye + "EditRefitDptfl", "-3,00");
+    Choose(eye + "ComboBoxHLMat", "ZYQ");
+    Choose(eye + "ComboBoxRZMat", "Boston-EQ-UV");
+    Type(eye + "EditRefitSph", "-0,75");
+    Type(eye + "EditRefitCyl", "-0,75");
+    Type(eye + "EditRefitAxis", axis);
+    Type(eye + "EditRefitHSA", "12");
   }
 
   // The spherical trial lens 7.80 / -3.00 in Boston-EQ-UV with -0.50 at 12 mm, final lens
@@ -413,7 +459,11 @@ TEST_F(RefitPage, NoResultOutlivesItsInputs) {
          Type("RAEditRefitCyl", "10");
          Type("RAEditRefitSph", "30");
        },
-       {"Fehler beim Rechnen!..."}},
+       {"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."}},
+      // Preset fields emptied hold no value, whatever an empty field reads as.
+      {"rotation emptied", [this] { Type("RAEditRefitStab", ""); }, {}},
+      {"cylinder emptied", [this] { Type("RAEditRefitCyl", ""); }, {}},
+      {"axis emptied", [this] { Type("RAEditRefitAxis", ""); }, {}},
   };
   for (const Case& c : cases) {
     form->Reset();
@@ -428,14 +478,280 @@ TEST_F(RefitPage, NoResultOutlivesItsInputs) {
       const QString shown = Text(name);
       EXPECT_FALSE(shown.contains("nan") || shown.contains("inf") || shown == "-0,00") << c.what;
     }
+    if (std::string(c.what) == "vertex distance conversion impossible") {
+      // Said as the vertex-distance page says it, without converted values.
+      EXPECT_EQ(messages.log.size(), 1u);
+      EXPECT_EQ(Text("RAEditRefitSph0"), "");
+    }
     // Copying a group that shows nothing puts nothing on the clipboard.
     QApplication::clipboard()->setText("vorher");
     page->BtnRefitToClipboardClick(form->FindControl<QPushButton>("RABtnRefitToClipboard"));
     EXPECT_EQ(QApplication::clipboard()->text(), "vorher") << c.what;
   }
-  // The impossible conversion beeps before its message, and shows no converted values.
-  EXPECT_EQ(messages.log.front().kind, Kind::Beep);
-  EXPECT_EQ(Text("RAEditRefitSph0"), "");
+}
+
+// An emptied "Stab." is no rotation of -99°: no lens until it holds a value again. A value
+// out of range is reported, emptied and keeps the focus; 180 is taken like 0; a typed -99
+// is a rotation, as quon-calc refit --stab -99 computes it.
+TEST_F(RefitPage, RotationEmptiedOrRefusedGivesNoLens) {
+  BackToricTrial("RA", "90");
+  ASSERT_EQ(Focused(), "RAEditRefitStab");
+  const QString btc = "F´ fl. -4,50dpt / F´ st. -6,75dpt";
+  ASSERT_EQ(Caption("RALabelFinalParams1"), btc);
+  struct Case {
+    const char* typed;
+    const char* error;  // nullptr: none
+    const char* power;  // power line; nullptr: no lens shown
+  } cases[] = {
+      {"", nullptr, nullptr},
+      {"181",
+       "Der angegebene Wert für [Stab. (Rotation der Messlinse)] ist außerhalb des zulässigen Bereichs von "
+       "-100,00 bis 180,00",
+       nullptr},
+      {"180", nullptr, "F´ fl. -4,50dpt / F´ st. -6,75dpt"},
+      {"-99", nullptr, "F´ fl. -3,75dpt / F´ st. -7,50dpt  Ag 1,8°"},
+  };
+  for (const Case& c : cases) {
+    Type("RAEditRefitStab", "0");
+    ASSERT_EQ(Caption("RALabelFinalParams1"), btc) << c.typed;
+    messages.Clear();
+    messages.answers = {true, true};
+    Type("RAEditRefitStab", c.typed);
+    EXPECT_EQ(messages.Texts(Kind::Error), c.error ? std::vector<QString>{c.error} : std::vector<QString>{})
+        << c.typed;
+    EXPECT_EQ(Shown("RAGroupBoxFinal"), c.power != nullptr) << c.typed;
+    EXPECT_EQ(Caption("RALabelFinalParams1"), c.power ? c.power : "") << c.typed;
+    if (c.error) {
+      // The refused field is empty and has the focus back.
+      EXPECT_EQ(Text("RAEditRefitStab"), "");
+      EXPECT_EQ(Focused(), "RAEditRefitStab");
+    } else if (c.power) {
+      EXPECT_EQ(Text("RAEditRefitStab"), c.typed);
+      const CliRun calc = Calc({"refit", "--trial-type", "RT", "--trial-mat", "ZYQ", "--trial-rfl", "7,80",
+                                "--trial-rst", "7,40", "--trial-fl", "-3,00", "--sph", "-0,75", "--cyl", "-0,75",
+                                "--axis", "90", "--hsa", "12", "--stab", c.typed, "--final-rfl", "7,80",
+                                "--final-mat", "Boston-EQ-UV", "--btx", "yes", "--json"});
+      ASSERT_EQ(calc.status, 0) << calc.err;
+      EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(calc.out)).object()["powerLine"].toString(),
+                c.power);
+    }
+  }
+  // Whatever the rotation field left behind, the preset 0 gives the lens again.
+  Type("RAEditRefitStab", "");
+  Type("RAEditRefitStab", "0");
+  EXPECT_EQ(Caption("RALabelFinalParams1"), btc);
+}
+
+// Axis 180 is taken on the over-refraction's axis, the trial lens's axis and "Stab." as on
+// every other page, and means the same meridian as 0.
+TEST_F(RefitPage, Axis180IsTakenLike0) {
+  struct Case {
+    const char* field;
+    std::function<void()> setUp;
+  } cases[] = {
+      {"RAEditRefitAxis", [this] { BackToricTrial("RA", "0"); }},
+      {"RAEditRefitStab", [this] { BackToricTrial("RA", "87"); }},
+      {"RAEditRefitA",
+       [this] {
+         Choose("RAComboBoxMLTyp", kBTX);
+         Type("RAEditRefitRfl", "7,80");
+         Type("RAEditRefitRst", "7,40");
+         Type("RAEditRefitDptfl", "-3,00");
+         Type("RAEditRefitDptst", "-5,25");
+         Type("RAEditRefitA", "0");
+         Choose("RAComboBoxHLMat", "ZYQ");
+         Choose("RAComboBoxRZMat", "Boston-EQ-UV");
+         Type("RAEditRefitSph", "-0,75");
+         Type("RAEditRefitCyl", "-0,75");
+         Type("RAEditRefitAxis", "90");
+         Type("RAEditRefitHSA", "12");
+       }},
+  };
+  for (const Case& c : cases) {
+    form->Reset();
+    messages.answers = std::deque<bool>(4, true);
+    c.setUp();
+    Type(c.field, "0");
+    ASSERT_TRUE(Shown("RAGroupBoxFinal")) << c.field;
+    const QStringList atZero = ResultLines("RA");
+    messages.Clear();
+    Type(c.field, "180");
+    EXPECT_TRUE(messages.Texts(Kind::Error).empty()) << c.field;
+    EXPECT_EQ(Text(c.field), "180") << c.field;
+    EXPECT_EQ(ResultLines("RA"), atZero) << c.field;
+  }
+}
+
+// The page gives every lens quon-calc refit gives: the over-refraction at vertex distance
+// 0 is shown whatever its display fields' ranges. A refraction the vertex-distance guard
+// refuses is refused in one sentence by this page, quon-calc refit and the
+// vertex-distance page.
+TEST_F(RefitPage, OverRefractionBeyondItsDisplayFields) {
+  Choose("RAComboBoxMLTyp", kSph);
+  Type("RAEditRefitRfl", "7,80");
+  Type("RAEditRefitDptfl", "-10,00");
+  Choose("RAComboBoxHLMat", "Boston-EQ-UV");
+  Choose("RAComboBoxRZMat", "Boston-EQ-UV");
+  struct Case {
+    const char *sph, *cyl, *hsa, *sph0, *cyl0;
+  } cases[] = {{"23", "0", "12", "31,77", "0,00"}, {"10", "-15", "25", "13,33", "-17,78"}};
+  for (const Case& c : cases) {
+    messages.Clear();
+    Type("RAEditRefitSph", c.sph);
+    Type("RAEditRefitCyl", c.cyl);
+    Type("RAEditRefitAxis", "0");
+    Type("RAEditRefitHSA", c.hsa);
+    EXPECT_TRUE(messages.log.empty()) << c.sph;
+    EXPECT_EQ(Text("RAEditRefitSph0"), c.sph0);
+    EXPECT_EQ(Text("RAEditRefitCyl0"), c.cyl0);
+    ASSERT_TRUE(Shown("RAGroupBoxFinal")) << c.sph;
+    const CliRun calc = Calc({"refit", "--trial-type", "SPH", "--trial-mat", "Boston-EQ-UV", "--trial-rfl", "7,80",
+                              "--trial-fl", "-10,00", "--sph", c.sph, "--cyl", c.cyl, "--axis", "0", "--hsa", c.hsa,
+                              "--final-rfl", "7,80", "--final-mat", "Boston-EQ-UV", "--json"});
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(calc.out)).object();
+    EXPECT_EQ(ResultLines("RA"), (QStringList{json["designText"].toString(), json["geometryLine"].toString(),
+                                              json["powerLine"].toString(), json["typeCode"].toString(),
+                                              "Boston-EQ-UV"}));
+  }
+
+  const QString sentence = "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.";
+  messages.Clear();
+  Type("RAEditRefitHSA", "12");
+  Type("RAEditRefitSph", "25");
+  Type("RAEditRefitCyl", "12");
+  EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{sentence});
+  EXPECT_EQ(messages.log.size(), 1u);  // no beep, no second message
+  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+  const CliRun calc = Calc({"refit", "--trial-type", "SPH", "--trial-mat", "Boston-EQ-UV", "--trial-rfl", "7,80",
+                            "--trial-fl", "-10,00", "--sph", "25", "--cyl", "12", "--axis", "0", "--hsa", "12",
+                            "--final-rfl", "7,80", "--final-mat", "Boston-EQ-UV"});
+  EXPECT_EQ(calc.status, 3);
+  EXPECT_EQ(QString::fromStdString(calc.err).trimmed(), sentence);
+
+  // The vertex-distance page, given the same refraction.
+  new THsaPage(*form, form.get());
+  form->BringToFront(kPageHSA);
+  messages.Clear();
+  for (auto [name, text] : {std::pair{"EditHSASph", "25"}, {"EditHSACyl", "12"}, {"EditHSAAxis", "0"},
+                            {"EditHSAHSA", "12"}})
+    Type(name, text);
+  EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{sentence});
+}
+
+// The BTX question is asked once for a set of inputs, and "Kopieren" copies what the group
+// shows once every question is answered: a click while a field has the focus is neither
+// lost to a question nor leaves an earlier order on the clipboard.
+TEST_F(RefitPage, CopyClickWhileAFieldHasTheFocus) {
+  Choose("LAComboBoxMLTyp", kBT);
+  Type("LAEditRefitRfl", "7,80");
+  Type("LAEditRefitRst", "7,40");
+  Type("LAEditRefitDptfl", "-3,00");
+  Type("LAEditRefitDptst", "-5,25");
+  Choose("LAComboBoxHLMat", "ZYQ");
+  Choose("LAComboBoxRZMat", "Boston-EQ-UV");
+  Type("LAEditRefitSph", "-0,75");
+  Type("LAEditRefitCyl", "-0,75");
+  Type("LAEditRefitAxis", "87");
+  messages.Clear();
+  messages.answers = {true};
+  Type("LAEditRefitHSA", "12");
+  ASSERT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
+  ASSERT_EQ(Focused(), "LAEditRefitStab");
+  const QString btx = "F´ fl. -4,50dpt / F´ st. -6,00dpt  Ag 1,4°";
+  ASSERT_EQ(Caption("LALabelFinalParams1"), btx);
+
+  // The click with the focus still in "Stab.": no second question, the BTX lens copied.
+  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  UserClick("LABtnRefitToClipboard");
+  EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
+  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder("LA"));
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(btx));
+
+  // A new rotation typed, not yet left: the click leaves the field, the question for the
+  // new inputs comes, and the copy takes the lens of the answer.
+  Field("LAEditRefitStab")->setFocus();
+  QApplication::processEvents();
+  TypeHere("3");
+  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  messages.answers = {false};
+  UserClick("LABtnRefitToClipboard");
+  EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 2u);
+  EXPECT_EQ(Caption("LALabelFinalParams1"), "F´ fl. -4,50dpt / F´ st. -6,00dpt");
+  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder("LA"));
+  EXPECT_EQ(Focused(), "LABtnRefitToClipboard");
+
+  // The same with QTest's own click, the focus back in "Stab.": nothing asked, same order.
+  Field("LAEditRefitStab")->setFocus();
+  QApplication::processEvents();
+  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  auto* copy = form->FindControl<QPushButton>("LABtnRefitToClipboard");
+  QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
+  QApplication::processEvents();
+  EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 2u);
+  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder("LA"));
+
+  // A rotation the click's leave refuses: the lens goes, the clipboard holds no earlier
+  // order, and the refused field keeps the focus.
+  Field("LAEditRefitStab")->setFocus();
+  QApplication::processEvents();
+  TypeHere("500");
+  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  messages.Clear();
+  UserClick("LABtnRefitToClipboard");
+  EXPECT_EQ(messages.Texts(Kind::Error).size(), 1u);
+  EXPECT_FALSE(Shown("LAGroupBoxFinal"));
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  EXPECT_EQ(Focused(), "LAEditRefitStab");
+}
+
+// The same with the keyboard: Enter leaves "Stab." unchanged without a second question, and
+// leads on to "Kopieren", which Space presses.
+TEST_F(RefitPage, CopyByKeyboardAfterTheBtxQuestion) {
+  messages.answers = {true};
+  BackToricTrial("LA", "87");
+  ASSERT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
+  // After the question the keyboard goes on where Enter took it.
+  ASSERT_EQ(Focused(), "LAEditRefitStab");
+  for (int i = 0; i < 12 && Focused() != "LABtnRefitToClipboard"; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(Focused(), "LABtnRefitToClipboard");
+  EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
+  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QApplication::processEvents();
+  EXPECT_TRUE(Caption("LALabelFinalParams1").contains("Ag"));
+  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder("LA"));
+}
+
+// Passing through a trial radius without changing it leaves the final lens as the
+// practitioner set it; a changed trial radius is carried over again.
+TEST_F(RefitPage, TrialRadiusCarriedOverOnlyWhenChanged) {
+  BackToricTrial("RA", "90");
+  ASSERT_TRUE(form->FindControl<QCheckBox>("RACheckBoxSetRst")->isChecked());
+  Type("RAEditRflRZ", "7,90");
+  Click("RACheckBoxSetRst");  // a spherical back after all
+  const QStringList handSet = ResultLines("RA");
+  ASSERT_EQ(Caption("RALabelFinalParams"), "R0 7,90   dg 9,6");
+  Field("RAEditRefitRfl")->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // through R0 flach
+  ASSERT_EQ(Focused(), "RAEditRefitRst");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // and R0 steil
+  QApplication::processEvents();
+  EXPECT_EQ(Text("RAEditRflRZ"), "7.90");
+  EXPECT_FALSE(form->FindControl<QCheckBox>("RACheckBoxSetRst")->isChecked());
+  EXPECT_FALSE(Shown("RAEditRstRZ"));
+  EXPECT_EQ(ResultLines("RA"), handSet);
+
+  Type("RAEditRefitRfl", "7,85");
+  EXPECT_EQ(Text("RAEditRflRZ"), "7,85");
+  Type("RAEditRefitRst", "7,35");
+  EXPECT_EQ(Text("RAEditRstRZ"), "7,35");
+  EXPECT_TRUE(form->FindControl<QCheckBox>("RACheckBoxSetRst")->isChecked());
+  EXPECT_EQ(Caption("RALabelFinalParams").left(27), "R0 fl. 7,85 / R0 st. 7,35  ");
 }
 
 TEST_F(RefitPage, MaterialChosenWhileTrialFieldsAreEmpty) {
@@ -477,11 +793,16 @@ TEST_F(RefitPage, ResetRestoresTheStartState) {
                               {"EditRefitStab", "0"}, {"EditDGRZ", "9,6"}, {"EditRefitHSA0", "0"}})
       EXPECT_EQ(Text(eye + name), text) << name;
     EXPECT_FALSE(form->FindControl<QCheckBox>(eye + "CheckBoxSetRst")->isChecked());
+    // The next patient's order is "Mit Rückgabe" until chosen otherwise.
+    EXPECT_TRUE(form->FindControl<QRadioButton>(eye + "RGA")->isChecked()) << eye.toStdString();
+    EXPECT_FALSE(form->FindControl<QRadioButton>(eye + "RGO")->isChecked()) << eye.toStdString();
   }
   EXPECT_TRUE(messages.log.empty());
   // The over-refraction is complete again once sphere and vertex distance are typed.
   SphericalTrial();
   EXPECT_EQ(Caption("RALabelFinalType"), "Rotations-symmetrisches Design");
+  Click("RABtnRefitToClipboard");
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith("\r\nMit Rückgabe"));
 }
 
 TEST_F(RefitPage, TypedWithEnterAlone) {
@@ -596,7 +917,7 @@ TEST_P(RefitPageAndCli, SameLens) {
     if (!form->FindControl<QCheckBox>(eye + "CheckBoxSetRst")->isChecked()) Click(eye + "CheckBoxSetRst");
     Type(eye + "EditRstRZ", c.finalRst);
   }
-  messages.Clear();
+  EXPECT_TRUE(messages.Texts(Kind::Error).empty());
   Type(eye + "EditDGRZ", c.dg);
   EXPECT_TRUE(messages.Texts(Kind::Error).empty());
   ASSERT_TRUE(Shown(eye + "GroupBoxFinal"));

@@ -147,20 +147,25 @@ TEST(RefitPage, ChecksOnLeavingATrialField) {
 }
 
 TEST(RefitPage, PrefillOfFinalRadii) {
-  Prefill p = PrefillFinalRadii(LeftField::TrialRfl, 7.70, false, ',');
+  Prefill p = PrefillFinalRadii(LeftField::TrialRfl, 7.70, kNoValue, false, ',');
   EXPECT_EQ(p.rflRZ, "7,70");
   EXPECT_EQ(p.rstRZ, "7,70");
   EXPECT_TRUE(p.showPanel);
-  p = PrefillFinalRadii(LeftField::TrialRfl, 7.70, true, ',');
+  EXPECT_TRUE(p.Carried());
+  p = PrefillFinalRadii(LeftField::TrialRfl, 7.70, 7.80, true, ',');
   EXPECT_EQ(p.rflRZ, "7,70");
   EXPECT_FALSE(p.rstRZ);
-  p = PrefillFinalRadii(LeftField::TrialRst, 7.35, true, '.');
+  p = PrefillFinalRadii(LeftField::TrialRst, 7.35, kNoValue, true, '.');
   EXPECT_FALSE(p.rflRZ);
   EXPECT_EQ(p.rstRZ, "7.35");
-  p = PrefillFinalRadii(LeftField::TrialRfl, kNoValue, false, ',');
-  EXPECT_FALSE(p.rflRZ || p.rstRZ || p.showPanel);
-  p = PrefillFinalRadii(LeftField::TrialDptfl, -3.0, false, ',');
-  EXPECT_FALSE(p.rflRZ || p.rstRZ || p.showPanel);
+  // Nothing to carry: no value, another field, or the value carried last time (the final
+  // radii may have been set by hand since).
+  for (const auto& [left, value, carried] :
+       {std::tuple{LeftField::TrialRfl, kNoValue, kNoValue}, {LeftField::TrialDptfl, -3.0, kNoValue},
+        {LeftField::TrialRfl, 7.80, 7.80}, {LeftField::TrialRst, 7.40, 7.40}}) {
+    p = PrefillFinalRadii(left, value, carried, false, ',');
+    EXPECT_FALSE(p.rflRZ || p.rstRZ || p.showPanel || p.Carried()) << value;
+  }
 }
 
 TEST(RefitPage, OverRefractionAtVertexDistanceZero) {
@@ -174,6 +179,9 @@ TEST(RefitPage, OverRefractionAtVertexDistanceZero) {
     EXPECT_EQ(t->cyl0, "-0,49");
   }
   EXPECT_FALSE(OverRefractionAtZero(engine, 100, 0, 0, 10, ','));
+  // Axis 180 is axis 0.
+  EXPECT_EQ(OverRefractionAtZero(engine, -1.5, 0.5, 180, 12, ',')->cyl0,
+            OverRefractionAtZero(engine, -1.5, 0.5, 0, 12, ',')->cyl0);
 }
 
 // One eye's inputs as the page holds them after a typical entry.
@@ -255,6 +263,10 @@ TEST_F(RefitLens, IncompleteDataComputesNothing) {
       {"trial flat power", [](RefitInputs& i) { i.dptfl.value = kNoValue; }},
       {"visible trial steep radius", [](RefitInputs& i) { i.rst.visible = true; }},
       {"final flat radius", [](RefitInputs& i) { i.rflRZ.value = kNoValue; }},
+      // An emptied preset field is no value, whatever it reads as.
+      {"rotation emptied", [](RefitInputs& i) { i.stab = {kNoValue, true, true}; }},
+      {"cylinder emptied", [](RefitInputs& i) { i.cyl = {kNoValue, true, true}; }},
+      {"axis emptied", [](RefitInputs& i) { i.axis = {kNoValue, true, true}; }},
   };
   for (const Change& c : changes) {
     SetUp();
@@ -311,8 +323,116 @@ TEST_F(RefitLens, BtxQuestionAnsweredByCaller) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(RefitLens, EngineFailureGivesItsMessage) {
+TEST_F(RefitLens, RotationIsWhatTheFieldHolds) {
+  // The rotation counts from the field holding a number, not from the number: a typed
+  // -99 is a rotation like any other, not the empty field.
+  in.trialTypeText = std::string(kTrialTypeItems[0]);
+  in.trialMaterialText = "ZYQ";
+  in.rst = {7.40};
+  in.sph = {-0.75};
+  in.cyl = {-0.75};
+  in.axis = {90};
+  const std::string unrotated = Run().display.powerLine;
+  EXPECT_EQ(unrotated, "F´ fl. -4,50dpt / F´ st. -6,75dpt");
+  in.stab = {-99.0};
+  const RefitResult r = Run([](const TBtxQuestion&) { return true; });
+  ASSERT_EQ(r.outcome, RefitResult::Outcome::Shown);
+  EXPECT_EQ(engine.Uref().Stab, -99.0);
+  EXPECT_NE(r.display.powerLine, unrotated);
+  in.stab = {kNoValue, true, true};
+  EXPECT_EQ(Run().outcome, RefitResult::Outcome::Incomplete);
+}
+
+TEST_F(RefitLens, Axis180IsAxis0) {
+  // Each axis the page takes up to 180: the over-refraction's, the trial lens's (BTX, VPT)
+  // and the rotation. 180 and 0 name the same meridian and give the same lens.
+  struct Case {
+    const char* what;
+    int trialType;  // index into kTrialTypeItems
+    RefitField RefitInputs::*field;
+  };
+  const Case cases[] = {{"over-refraction axis", 0, &RefitInputs::axis},
+                        {"rotation", 0, &RefitInputs::stab},
+                        {"BTX trial axis", 2, &RefitInputs::a},
+                        {"VPT trial axis", 3, &RefitInputs::a}};
+  for (const Case& c : cases) {
+    SetUp();
+    in.trialTypeText = std::string(kTrialTypeItems[static_cast<size_t>(c.trialType)]);
+    in.trialMaterialText = "ZYQ";
+    in.rst = {7.40, c.trialType != 3};
+    in.dptst = {c.trialType == 3 ? -1.25 : -5.25, c.trialType != 0};
+    in.a = {0.0, c.trialType >= 2};
+    in.rstRZ = {c.trialType == 3 ? 7.80 : 7.40};
+    in.sph = {-0.75};
+    if (c.field == &RefitInputs::stab) in.axis = {87};  // the rotation is taken off it
+    for (double cyl : {-0.75, 0.75, -1.25}) {
+      in.cyl = {cyl};
+      (in.*c.field).value = 0.0;
+      const RefitResult zero = Run([](const TBtxQuestion&) { return true; });
+      (in.*c.field).value = 180.0;
+      const RefitResult half = Run([](const TBtxQuestion&) { return true; });
+      ASSERT_EQ(zero.outcome, RefitResult::Outcome::Shown) << c.what << " " << cyl;
+      EXPECT_EQ(half.display.typeCode, zero.display.typeCode) << c.what << " " << cyl;
+      EXPECT_EQ(half.display.powerLine, zero.display.powerLine) << c.what << " " << cyl;
+      EXPECT_EQ(half.btxAsked, zero.btxAsked) << c.what << " " << cyl;
+    }
+  }
+  for (const auto* field : {&kA, &kAxis, &kStab}) EXPECT_EQ(field->maxValue, 180) << field->name;
+}
+
+TEST_F(RefitLens, BtxAnswerKeptForTheSameInputs) {
+  in.trialTypeText = std::string(kTrialTypeItems[0]);
+  in.trialMaterialText = "ZYQ";
+  in.rst = {7.40};
+  in.sph = {-0.75};
+  in.cyl = {-0.75};
+  in.axis = {87};
+  int asked = 0;
+  bool reply = true;
+  const TBtxAnswer user = [&](const TBtxQuestion&) {
+    ++asked;
+    return reply;
+  };
+  BtxAnswerMemory memory;
+  auto run = [&] { return CalculateRefitLens(engine, in, ',', memory.For(in, user)); };
+  EXPECT_EQ(run().display.typeCode, "QUON-BTX ");
+  EXPECT_EQ(asked, 1);
+  // The same inputs again, and a changed diameter: the answer stands.
+  reply = false;
+  EXPECT_EQ(run().display.typeCode, "QUON-BTX ");
+  in.dgRZ = {9.2};
+  EXPECT_EQ(run().display.typeCode, "QUON-BTX ");
+  EXPECT_EQ(asked, 1);
+  // A changed input asks again, and keeps the new answer.
+  in.axis = {88};
+  EXPECT_EQ(run().display.typeCode, "QUON-BTC ");
+  EXPECT_EQ(asked, 2);
+  in.axis = {87};
+  EXPECT_EQ(run().display.typeCode, "QUON-BTC ");
+  EXPECT_EQ(asked, 3);
+  // Inputs that raise no question forget the answer too: back at 87 it is asked again.
+  in.axis = {0};
+  reply = true;
+  EXPECT_EQ(run().btxAsked, false);
+  in.axis = {87};
+  EXPECT_EQ(run().display.typeCode, "QUON-BTX ");
+  EXPECT_EQ(asked, 4);
+  memory.Forget();
+  run();
+  EXPECT_EQ(asked, 5);
+}
+
+TEST_F(RefitLens, RefusedConversionSaysWhy) {
   in.sph = {1000.0 / 12.0};  // the vertex-distance conversion divides by zero
+  const RefitResult r = Run();
+  EXPECT_EQ(r.outcome, RefitResult::Outcome::NotConvertible);
+  EXPECT_EQ(r.message, "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.");
+  EXPECT_EQ(r.message, pages::kMsgVertexConversion);
+  EXPECT_EQ(r.result, 0);
+}
+
+TEST_F(RefitLens, EngineFailureGivesItsMessage) {
+  in.rfl = {0.0};  // the trial lens's back surface divides by zero
   const RefitResult r = Run();
   EXPECT_EQ(r.outcome, RefitResult::Outcome::EngineFailed);
   EXPECT_EQ(r.engineResult, -1);
@@ -411,12 +531,15 @@ TEST_P(RefitExtremeInput, NoUnorderableLens) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefitExtremeInput,
     ::testing::Values(
-        RefitExtremeCase{"sph 6357 zyl -6240 before", -3, 30, 9.75, 25, RefitResult::Outcome::EngineFailed,
-                         "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!..."},
-        RefitExtremeCase{"the pole", -3, 30, 10, 25, RefitResult::Outcome::EngineFailed,
-                         "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!..."},
-        RefitExtremeCase{"plus turned minus", -3, 30, 15, 25, RefitResult::Outcome::EngineFailed,
-                         "FEHLER>>> Berechnung der Rezeptlinse fehlgeschlagen!..."},
+        RefitExtremeCase{"sph 6357 zyl -6240 before", -3, 30, 9.75, 25, RefitResult::Outcome::NotConvertible,
+                         "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."},
+        RefitExtremeCase{"the pole", -3, 30, 10, 25, RefitResult::Outcome::NotConvertible,
+                         "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."},
+        RefitExtremeCase{"plus turned minus", -3, 30, 15, 25, RefitResult::Outcome::NotConvertible,
+                         "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."},
+        // At the cornea beyond the over-refraction's own fields, yet an orderable lens.
+        RefitExtremeCase{"+23 at 12 mm on a -10 lens", -10, 23, 0, 12, RefitResult::Outcome::Shown, ""},
+        RefitExtremeCase{"+10 / -15 at 25 mm", -3, 10, -15, 25, RefitResult::Outcome::Shown, ""},
         RefitExtremeCase{"beyond what can be ordered", 10, 25, 0, 12, RefitResult::Outcome::OutOfRange,
                          "Die berechnete Linsenstärke von 45,75 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt."},
         RefitExtremeCase{"a strong over-refraction on a strong trial lens", -25, 25, 0, 12,
@@ -450,7 +573,7 @@ TEST(RefitExtremeValues, NonFiniteValuesAreRefusedAtTheEntry) {
       EXPECT_EQ(r.message, "");
     }
     // The helpers of the leave handling take it for an empty field.
-    const Prefill p = PrefillFinalRadii(LeftField::TrialRfl, bad, false, ',');
+    const Prefill p = PrefillFinalRadii(LeftField::TrialRfl, bad, kNoValue, false, ',');
     EXPECT_FALSE(p.rflRZ || p.rstRZ || p.showPanel);
     EXPECT_EQ(CheckTrialField(T::sBT, LeftField::TrialRst, 7.8, bad, -3, -2).message, "");
     EXPECT_FALSE(OverRefractionComplete(bad, 0, 0, 12));
@@ -463,21 +586,27 @@ TEST(RefitExtremeValues, NonFiniteValuesAreRefusedAtTheEntry) {
   }
 }
 
-TEST(RefitExtremeValues, OverRefractionAtZeroOnlyWithinItsFields) {
+TEST(RefitExtremeValues, OverRefractionAtZeroShowsWhatTheConversionGives) {
+  // The display fields' ranges withhold nothing; only the conversion's own guard refuses.
   TCalculationToric engine;
   struct Case {
     double sph, cyl, hsa;
-    bool shown;
+    const char *sph0, *cyl0;  // nullptr: refused
   } cases[] = {
-      {-30, -15, 5, true},    // -26,09 / -10,64
-      {25, 0, 12, false},     // 35,71: beyond the sphere field's 30
-      {0, 15, 25, false},     // minus form +15 / -15: cylinder -24,00 beyond 15
-      {30, 9.75, 25, false},  // refused by the conversion itself
-      {20, 0, 12, true},      // 26,32
+      {-30, -15, 5, "-26,09", "-10,65"},
+      {25, 0, 12, "35,71", "0,00"},
+      {23, 0, 12, "31,77", "0,00"},
+      {0, 15, 25, "24,00", "-24,00"},    // minus form +15 / -15
+      {10, -15, 25, "13,33", "-17,78"},  // the cylinder beyond its field's 15
+      {30, 9.75, 25, nullptr, nullptr},  // refused by the conversion itself
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(OverRefractionAtZero(engine, c.sph, c.cyl, 0, c.hsa, ',').has_value(), c.shown)
-        << c.sph << " / " << c.cyl << " at " << c.hsa;
+  for (const Case& c : cases) {
+    const auto zero = OverRefractionAtZero(engine, c.sph, c.cyl, 0, c.hsa, ',');
+    ASSERT_EQ(zero.has_value(), c.sph0 != nullptr) << c.sph << " / " << c.cyl << " at " << c.hsa;
+    if (!zero) continue;
+    EXPECT_EQ(zero->sph0, c.sph0) << c.sph << " / " << c.cyl << " at " << c.hsa;
+    EXPECT_EQ(zero->cyl0, c.cyl0) << c.sph << " / " << c.cyl << " at " << c.hsa;
+  }
 }
 
 TEST(RefitExtremeValues, FinalLensPowersWithinTheFields) {
