@@ -121,7 +121,7 @@ void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
                        const std::function<void()>& copy) {
   button->setFocusPolicy(Qt::TabFocus);
   QObject::connect(button, &QPushButton::clicked, button, [button, shown, copy] {
-    // Leaving the field being edited runs its leave handling now, questions included.
+    // The field being edited is left here: its leave handling runs, questions included.
     if (QApplication::focusWidget() != button && button->isVisible())
       button->setFocus(Qt::MouseFocusReason);
     if (shown())
