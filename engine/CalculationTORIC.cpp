@@ -1,5 +1,6 @@
 #include "engine/CalculationTORIC.h"
 
+#include "engine/Hundredths.h"
 #include "engine/Optics.h"
 #include "engine/Trace.h"
 #include "engine/VertexDistance.h"
@@ -539,8 +540,11 @@ int TCalculationToric::Calculate() {
 
     // A front cylinder nearly aligned with a toric back: keep the oblique axis (BTX) or
     // align it and accept the residual astigmatism.
-    const double backToricity = std::fabs(FinalLens.R0fl - FinalLens.R0st);
-    if (backToricity > 0.01) {
+    // The toricity of the final back in whole hundredths, as its radii were typed.
+    const long double backToricityHundredths = hundredths::Apart(FinalLens.R0fl, FinalLens.R0st);
+    const double backToricity = hundredths::ToDouble(backToricityHundredths);
+    const bool toricBack = backToricityHundredths > hundredths::Limit(0.01L);
+    if (toricBack) {
       double dev = 0.0;
       double nearest = -1.0;  // the principal meridian the axis lies within 5° of; -1: none
       if (85.0 <= front.Axis && front.Axis <= 95.0) {
@@ -650,7 +654,6 @@ int TCalculationToric::Calculate() {
       trace->Value("Auf {} gerundet: F´ flach {}, F´ steil {}, Vorderfläche sph {}, zyl {}, Achse {}",
                    {Dpt(0.25), Dpt(Results.Dptfl, "Dptfl"), Dpt(Results.Dptst, "Dptst"),
                     Dpt(Results.Sph, "Sph"), Dpt(Results.Cyl, "Cyl"), Degrees(Results.A, "A", 1)});
-    const bool toricBack = std::fabs(FinalLens.R0fl - FinalLens.R0st) > 0.01;
     if (std::fabs(Results.Cyl) > 0.001) {
       if (toricBack) {
         FinalLens.typ = T::sBT;
@@ -665,7 +668,7 @@ int TCalculationToric::Calculate() {
           trace->Decision("frontCylinder", "present",
                           "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf torischer Rückfläche "
                           "(|R0 flach - R0 steil| = {} über {}): bitorisch (sBT)",
-                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(std::fabs(FinalLens.R0fl - FinalLens.R0st)),
+                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(backToricity),
                            Mm(0.01)});
           std::vector<TTraceNumber> numbers = BtcNumbers(btc);
           numbers.push_back(Degrees(Results.A, {}, 1));
@@ -687,7 +690,7 @@ int TCalculationToric::Calculate() {
           trace->Decision("frontCylinder", "present",
                           "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf sphärischer Rückfläche "
                           "(|R0 flach - R0 steil| = {} höchstens {}): vorderflächentorisch (sVPT)",
-                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(std::fabs(FinalLens.R0fl - FinalLens.R0st)),
+                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(backToricity),
                            Mm(0.01)});
       }
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Hundredths.h"
 #include "engine/Optics.h"
 
 namespace {
@@ -12,12 +13,14 @@ double rad(double degrees) { return optics::Rad(degrees); }
 double sqr(double x) { return x * x; }
 
 // Sagittal radius corrected by the central toricity d (added on the flat meridian,
-// subtracted on the steep one), or the raw radius when no correction applies.
+// subtracted on the steep one), or the raw radius when no correction applies. Summed in
+// whole hundredths, so that a correction that cancels the radius gives exactly 0.
 double Corrected(double raw, double r0fl, double r0st, bool flatMeridian) {
   double value = raw;
   if (r0fl > 0.0 && r0st > 0.0 && raw > 0.0) {
-    const double d = r0fl - r0st;
-    value = flatMeridian ? raw + d : raw - d;
+    const long double d = hundredths::Difference(r0fl, r0st);
+    const long double rs = hundredths::Of(raw);
+    value = hundredths::ToDouble(flatMeridian ? rs + d : rs - d);
   }
   return std::isfinite(value) ? value : 0.0;
 }
@@ -25,7 +28,7 @@ double Corrected(double raw, double r0fl, double r0st, bool flatMeridian) {
 }  // namespace
 
 double TCornea::CentralAstig() const {
-  const double value = fR0fl - fR0st;
+  const double value = hundredths::ToDouble(hundredths::Difference(fR0fl, fR0st));
   return std::isfinite(value) ? value : 0.0;
 }
 
@@ -50,11 +53,12 @@ double TCornea::PeripherAstig() const {
 double TCornea::GewRadius(double a, double b) {
   const double hi = std::max(a, b);
   const double lo = std::min(a, b);
-  const double diff = hi - lo;
+  // The bands decide on the decimal difference of the two radii.
+  const long double diff = hundredths::Apart(hi, lo);
   double value = 0.0;
-  if (diff <= 0.3)
+  if (diff <= hundredths::Limit(0.3L))
     value = (hi + lo) / 2.0;
-  else if (diff < 0.7)
+  else if (diff < hundredths::Limit(0.7L))
     value = (hi + 2.0 * lo) / 3.0;
   else
     value = (hi + 3.0 * lo) / 4.0;

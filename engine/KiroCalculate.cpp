@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Hundredths.h"
 #include "engine/Optics.h"
 #include "engine/Trace.h"
 #include "engine/VertexDistance.h"
@@ -195,7 +196,7 @@ void TKiroCalculate::SetAvailableDesigns(const std::vector<TKiroContactLensDesig
 void TKiroCalculate::SetCornea(const TKiroCorneaData& Value) {
   fCornea = Value;
   if (!(fCornea.HHe > -1.0)) fCornea.HHe = AverageEccentricity();
-  fCornea.dR = static_cast<double>(std::fabs(static_cast<ld>(fCornea.Rh) - fCornea.Rv));
+  fCornea.dR = hundredths::ToDouble(hundredths::Apart(fCornea.Rh, fCornea.Rv));
 }
 
 double TKiroCalculate::AverageEccentricity() const {
@@ -409,7 +410,10 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
     lens.r0st = 0;
     const TKiroCorneaData& c = fCornea;
     RequireFinite({c.Rh, c.Rv, c.HHd});
-    const double dR = Store(std::fabs(static_cast<ld>(c.Rv) - c.Rh));
+    // The toricity as the typed decimals give it, in whole hundredths: every rule below
+    // decides on it, so the same decimal toricity gives the same lens wherever the radii lie.
+    const ld dRHundredths = hundredths::Apart(c.Rv, c.Rh);
+    const double dR = Store(hundredths::ToDouble(dRHundredths));
     const double Rfl = c.Rh >= c.Rv ? c.Rh : c.Rv;
     const double Rst = c.Rh >= c.Rv ? c.Rv : c.Rh;
     const bool horizontalFlat = c.Rh > c.Rv;
@@ -476,10 +480,13 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
     }
 
     TKiroContactLensType type;
+    using hundredths::Limit;
     if (horizontalFlat)
-      type = dR < 0.45L ? CLT_SPH : (dR < 0.6L ? CLT_MAC : CLT_TORIC);
+      type = dRHundredths < Limit(0.45L) ? CLT_SPH
+                                          : (dRHundredths < Limit(0.6L) ? CLT_MAC : CLT_TORIC);
     else
-      type = dR <= 0.25L ? CLT_SPH : (dR < 0.35L ? CLT_MAC : CLT_TORIC);
+      type = dRHundredths <= Limit(0.25L) ? CLT_SPH
+                                           : (dRHundredths < Limit(0.35L) ? CLT_MAC : CLT_TORIC);
     lens.clTyp = type;
     if (fTrace) {
       // The rule that gave the type, in the words of its band.
@@ -553,7 +560,7 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
       if (type == CLT_MAC)
         lens.r0st = MacSteep();
       else if (type == CLT_TORIC)
-        lens.r0st = dR > 0.45L ? RR("R0 steil", "Rst", Rst, 0.15L, "r0st", " (dR {} über {})")
+        lens.r0st = dRHundredths > Limit(0.45L) ? RR("R0 steil", "Rst", Rst, 0.15L, "r0st", " (dR {} über {})")
                                : RR("R0 steil", "Rst", Rst, 0.1L, "r0st", " (dR {} höchstens {})");
       else
         lens.r0st = SphericalSteep();
