@@ -40,7 +40,7 @@ double VertexPower(double power, double h, TTrace* trace = nullptr, const char* 
   if (!vertex::DivisorPlausible(divisor)) {
     if (trace)
       trace->Value(std::string("Umrechnung auf HSA 0 nicht möglich: ") + meridian +
-                       " {} mit d = {}: 1 - d · F = {} liegt unter {}",
+                       " {} mit d = {}: 1 - d · F = {<} liegt unter {}",
                    {Dpt(power), {h, 3, "m", {}}, Plain(divisor, 3), Plain(vertex::kMinDivisor, 2)});
     throw ArithmeticFault{};
   }
@@ -236,7 +236,8 @@ const char* TypeInWords(TContactLensTypes type) {
 }
 
 // The numbers of a BTC test as the account shows them: the cylinder, the compensated
-// difference, the band and its two ends.
+// difference, the band and its two ends (where the cylinder lies inside, the two ends are
+// placed as "{<-3}" and "{>-4}": below and above the cylinder).
 std::vector<TTraceNumber> BtcNumbers(const BtcTest& t) {
   return {Dpt(t.cyl), Dpt(t.diff, {}, 3), Dpt(kBtcBand, {}, 3), Dpt(t.diff - kBtcBand, {}, 3),
           Dpt(t.diff + kBtcBand, {}, 3)};
@@ -454,7 +455,7 @@ int TCalculationToric::Calculate() {
           }
           trace->Decision("trialLens", btc.holds ? "sBTC" : "sBT",
                           btc.holds ? "Messlinse bitorisch, kompensiert: F´ steil - F´ flach = {} liegt "
-                                      "innerhalb {} ± {} ({} bis {}): Stärke {} ohne Zylinder; ihr "
+                                      "innerhalb {} ± {} ({<-3} bis {>-4}): Stärke {} ohne Zylinder; ihr "
                                       "Rückflächen- und induzierter Astigmatismus gelten als 0"
                                     : "Messlinse bitorisch, nicht kompensiert: F´ steil - F´ flach = {} "
                                       "liegt nicht innerhalb {} ± {} ({} bis {}): Stärke {}, Zylinder "
@@ -529,7 +530,7 @@ int TCalculationToric::Calculate() {
     const bool smallCylinder = std::fabs(front.Cyl) < 0.13;
     if (trace)
       trace->Decision("smallFrontCylinder", smallCylinder ? "dropped" : "kept",
-                      smallCylinder ? "|zyl| der Vorderfläche {} unter {}: der Zylinder entfällt, "
+                      smallCylinder ? "|zyl| der Vorderfläche {<} unter {}: der Zylinder entfällt, "
                                       "zyl und Achse werden 0"
                                     : "|zyl| der Vorderfläche {} nicht unter {}: der Zylinder bleibt",
                       {Dpt(std::fabs(front.Cyl), {}, 3), Dpt(0.13)});
@@ -569,7 +570,7 @@ int TCalculationToric::Calculate() {
           if (trace)
             trace->Decision("btxQuestion", keep ? "yes" : "no",
                             std::string("BTX-Frage: Achse der Vorderfläche {} weicht {} von {} ab, "
-                                        "Restastigmatismus 2 · sin(Abweichung) · zyl = {} unter {}: gefragt, ") +
+                                        "Restastigmatismus 2 · sin(Abweichung) · zyl = {<} unter {}: gefragt, ") +
                                 (keep ? "Antwort Ja, die Achse bleibt {}" : "Antwort Nein, die Achse wird {}"),
                             {Degrees(axisAsked, {}, 1), Degrees(dev, {}, 1), Degrees(nearest),
                              Dpt(residual, "btxResidual", 3), Dpt(0.5), Degrees(front.Axis, {}, 1)});
@@ -674,8 +675,9 @@ int TCalculationToric::Calculate() {
           numbers.push_back(Degrees(Results.A, {}, 1));
           trace->Decision("btcTest", btc.holds && at90 ? "sBTC" : "no",
                           std::string("BTC-Prüfung: F´ steil - F´ flach = {} liegt ") +
-                              (btc.holds ? "innerhalb" : "nicht innerhalb") +
-                              " {} ± {} ({} bis {}, Grenzen ausgeschlossen), Achse der Vorderfläche {} " +
+                              (btc.holds ? "innerhalb {} ± {} ({<-3} bis {>-4}"
+                                         : "nicht innerhalb {} ± {} ({} bis {}") +
+                              ", Grenzen ausgeschlossen), Achse der Vorderfläche {} " +
                               (at90 ? "ist 90°" : "ist nicht 90°") +
                               (btc.holds && at90 ? ": kompensiert bitorisch (sBTC)" : ": nicht kompensiert"),
                           numbers);

@@ -46,7 +46,7 @@ ld VertexPower(ld p, ld h, TTrace* trace = nullptr, const char* meridian = "") {
   if (!vertex::DivisorPlausible(divisor)) {
     if (trace)
       trace->Value(std::string("Umrechnung auf HSA 0 nicht möglich: ") + meridian +
-                       " {} bei HSA {}: 1 - d · F = {} liegt unter {}",
+                       " {} bei HSA {}: 1 - d · F = {<} liegt unter {}",
                    {Dpt(static_cast<double>(p)), Mm(static_cast<double>(h), {}, 0),
                     Plain(static_cast<double>(divisor), 3), Plain(vertex::kMinDivisor, 2)});
     throw VertexFault{};
@@ -747,7 +747,7 @@ void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
                            lens.OptionalPrs
                                ? "Sphärische Linse: |Restzylinder| {} nicht unter {}: ein Prisma "
                                  "zur Stabilisierung kann mitbestellt werden (Hinweis)"
-                               : "Sphärische Linse: |Restzylinder| {} unter {}: kein Hinweis auf ein Prisma",
+                               : "Sphärische Linse: |Restzylinder| {<} unter {}: kein Hinweis auf ein Prisma",
                            {Dpt(std::fabs(lens.C)), Dpt(0.75)});
         break;
       case CLT_MAC: {
@@ -765,7 +765,7 @@ void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
           fTrace->Decision("lensType", ToString(lens.clTyp),
                            toRT ? "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {} höchstens {}: "
                                   "RT (CLT_RT) mit F´ flach {}"
-                                : "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {} über {}: "
+                                : "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {>} über {}: "
                                   "bleibt MAC (CLT_MAC) mit F´ flach {}",
                            {Dpt(d, {}, 3), Dpt(std::fabs(IndAst), {}, 3),
                             Dpt(static_cast<double>(rtTest), {}, 3), Dpt(0.5), Dpt(lens.fv, "fv")});
@@ -811,15 +811,16 @@ void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
               numbers = {dAbs, Dpt(0.5)};
               break;
             case 2:
-              text = "Torische Wahl: |d| = {} über {}; |d + |induzierter Astigmatismus|| = {} "
+              text = "Torische Wahl: |d| = {>} über {}; |d + |induzierter Astigmatismus|| = {} "
                      "höchstens {}: RT (CLT_RT)";
               numbers = {dAbs, Dpt(0.5), rtAbs, Dpt(0.5)};
               break;
             default:
-              text = std::string("Torische Wahl: |d| = {} und |d + |induzierter Astigmatismus|| = {} "
-                                 "über {}; |Restzylinder RT| {} ") +
-                     (rule == 3 ? "kleiner als |Restzylinder BTC| {}: RT (CLT_RT)"
-                                : "nicht kleiner als |Restzylinder BTC| {}: BTC (CLT_BTC)");
+              // Both |d| and |d + |IndAst|| lie above the 0.5 that follows them.
+              text = std::string("Torische Wahl: |d| = {>2} und |d + |induzierter Astigmatismus|| = {>} "
+                                 "über {}; |Restzylinder RT| ") +
+                     (rule == 3 ? "{<} kleiner als |Restzylinder BTC| {}: RT (CLT_RT)"
+                                : "{} nicht kleiner als |Restzylinder BTC| {}: BTC (CLT_BTC)");
               numbers = {dAbs, rtAbs, Dpt(0.5), Dpt(std::fabs(RT.C), {}, 3),
                          Dpt(std::fabs(BTC.C), {}, 3)};
               break;
@@ -877,12 +878,12 @@ TKiroContactLensDesign TKiroCalculate::ProposeLensDesignNew() const {
         numbers.push_back(Plain(0.6499, 4));
         break;
       case 2:
-        text = "Design " + name + ": Exzentrizität {} unter {}, aber nicht unter {}";
+        text = "Design " + name + ": Exzentrizität {<} unter {}, aber nicht unter {}";
         numbers.push_back(Plain(0.6499, 4));
         numbers.push_back(Plain(0.4799, 4));
         break;
       default:
-        text = "Design " + name + ": Exzentrizität {} unter {}";
+        text = "Design " + name + ": Exzentrizität {<} unter {}";
         numbers.push_back(Plain(0.4799, 4));
         break;
     }
