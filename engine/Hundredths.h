@@ -7,8 +7,8 @@
 // on it decides the same for the same decimal difference wherever the radii lie.
 //
 // A value is taken at its nearest hundredth, the grid its field holds it on. One that is
-// not finite, or too large to count in whole hundredths, keeps its own value (times 100),
-// so that it stays what it was: a non-finite value stays non-finite.
+// not finite, or too large to count in whole hundredths, keeps its own value (times 100):
+// a non-finite value stays non-finite.
 
 #include <cmath>
 

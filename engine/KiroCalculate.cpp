@@ -560,8 +560,9 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
       if (type == CLT_MAC)
         lens.r0st = MacSteep();
       else if (type == CLT_TORIC)
-        lens.r0st = dRHundredths > Limit(0.45L) ? RR("R0 steil", "Rst", Rst, 0.15L, "r0st", " (dR {} über {})")
-                               : RR("R0 steil", "Rst", Rst, 0.1L, "r0st", " (dR {} höchstens {})");
+        lens.r0st = dRHundredths > Limit(0.45L)
+                        ? RR("R0 steil", "Rst", Rst, 0.15L, "r0st", " (dR {} über {})")
+                        : RR("R0 steil", "Rst", Rst, 0.1L, "r0st", " (dR {} höchstens {})");
       else
         lens.r0st = SphericalSteep();
     } else {

@@ -48,8 +48,8 @@ std::string StrictNumber(const TTraceNumber& number, const TTraceNumber& partner
       return ExplainNumber(shown, separator);
     }
   }
-  return ExplainNumber(number, separator) + (relation > 0 ? " (gespeichert knapp über " : " (gespeichert knapp unter ") +
-         ExplainNumber(partner, separator) + ")";
+  const char* const where = relation > 0 ? " (gespeichert knapp über " : " (gespeichert knapp unter ";
+  return ExplainNumber(number, separator) + where + ExplainNumber(partner, separator) + ")";
 }
 
 // A placeholder at pos: "{}", or "{<}", "{>}" with an optional partner offset ("{<-3}").

@@ -35,12 +35,12 @@ TEST(LimitsCommand, FirstFitLensTypeAtTheToricityLimits) {
   };
   const std::vector<std::string> toric = {"CLT_RT", "CLT_BTC"};
   const Case cases[] = {
-      {"0,45 horizontal: MAC (was spherical)", "7,85", "7,40", "0", {"CLT_MAC"}},
+      {"0,45 horizontal: MAC", "7,85", "7,40", "0", {"CLT_MAC"}},
       {"0,45 horizontal elsewhere: MAC", "8,00", "7,55", "0", {"CLT_MAC"}},
       {"0,44 horizontal: spherical", "7,84", "7,40", "0", {"CLT_SPH"}},
-      {"0,60 horizontal: toric (was MAC)", "8,00", "7,40", "0", toric},
+      {"0,60 horizontal: toric", "8,00", "7,40", "0", toric},
       {"0,60 horizontal elsewhere: toric", "7,80", "7,20", "0", toric},
-      {"0,35 vertical: toric (was MAC)", "7,80", "7,45", "90", toric},
+      {"0,35 vertical: toric", "7,80", "7,45", "90", toric},
       {"0,35 vertical elsewhere: toric", "7,90", "7,55", "90", toric},
       {"0,25 vertical: spherical", "7,80", "7,55", "90", {"CLT_SPH"}},
       {"0,25 vertical elsewhere: spherical", "9,00", "8,75", "90", {"CLT_SPH"}},

@@ -84,8 +84,8 @@ TEST(TopoCommand, AValueThatCannotBeComputedIsADash) {
   EXPECT_EQ(r.out.find("null"), r.out.rfind("null")) << r.out;
 }
 
-// The same where the toricity reaches the radius only as the typed decimals: 13,30 - 6,50
-// and 6,80 make exactly 0 (before, "Exzentr. 90°: -14636698788954112,00").
+// The same where the toricity cancels the radius only as the typed decimals: 13,30 - 6,50
+// and 6,80 make exactly 0, not a residue shown as a huge eccentricity.
 TEST(TopoCommand, ACorrectedRadiusOfZeroIsADashWhereverTheRadiiLie) {
   std::vector<std::string> args = {"topo", "--rfl", "13,30", "--rst", "6,50", "--aflm", "0", "--rs1", "8",
                                    "--rs2", "6,80", "--rs3", "8", "--rs4", "7,9"};

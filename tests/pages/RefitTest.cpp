@@ -284,7 +284,7 @@ TEST_F(RefitLens, TrialRadiiTooCloseStopsWithMessage) {
 }
 
 // Both radius checks decide on the decimal difference of the trial radii: 0,25 mm apart
-// passes wherever the radii lie (8,20 / 7,95 was refused), 0,20 is refused everywhere, 0,30
+// passes wherever the radii lie (8,20 / 7,95 among them), 0,20 is refused everywhere, 0,30
 // passes. Swept over the trial fields' range (5,00 to 20,00 mm on their 0,05 grid).
 TEST_F(RefitLens, TrialRadiiChecksDecideOnTheDecimalDifferenceAcrossTheRange) {
   in.trialTypeText = std::string(kTrialTypeItems[0]);  // RT: steep radius shown
@@ -308,7 +308,7 @@ TEST_F(RefitLens, TrialRadiiChecksDecideOnTheDecimalDifferenceAcrossTheRange) {
   }
 }
 
-// The reproducer: a bitoric trial lens 8,20 / 7,95 passes the checks and calculates, and the
+// A bitoric trial lens 8,20 / 7,95 passes the checks and calculates, and the
 // account names the difference it decided on.
 TEST_F(RefitLens, BitoricTrialLensQuarterMillimetreApartCalculates) {
   in.trialTypeText = std::string(kTrialTypeItems[1]);

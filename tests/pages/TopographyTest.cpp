@@ -127,8 +127,9 @@ TEST(TopographyPage, EccentricityThatCannotBeComputedIsEmpty) {
 
 // A sagittal radius on the steep meridian that the central toricity cancels has no
 // eccentricity, wherever the radii lie: the corrected radius is summed as the decimals
-// typed and comes to exactly 0 (the reproducer 13,30 / 6,50 with 6,80 showed
-// -14636698788954112,00). Swept over the steep radius with the flat meridian at 0 and at 90.
+// typed and comes to exactly 0, where the sum of the stored numbers leaves a residue that
+// reads as a huge eccentricity. Swept over the steep radius with the flat meridian at 0 and
+// at 90.
 TEST(TopographyPage, SagittalRadiusCancelledByTheToricityHasNoEccentricity) {
   for (double axis : {0.0, 90.0}) {
     int wrong = 0;
