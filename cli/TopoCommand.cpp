@@ -1,11 +1,13 @@
 // quon-calc topo: the topography page's values of one eye.
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/QuonCalc.h"
+#include "controls/OrvekValue.h"
 #include "engine/CorneaObject.h"
 #include "pages/Topography.h"
 
@@ -42,26 +44,29 @@ int RunTopo(const std::vector<std::string>& args, Context& context) {
   for (size_t i = 0; i < 4; ++i) eccentricities[i] = computed(r.eccentricities[i]);
 
   if (options.Flag("json")) {
-    // null only for a value that cannot be computed.
+    // Numbers as the page shows them, rounded to its decimals; null for a value that
+    // cannot be computed.
     JsonObject json;
-    auto numberOrNull = [&json](std::string_view key, bool known, double value) {
-      if (known)
-        json.Number(key, value);
-      else
+    auto shown = [&json](std::string_view key, std::optional<double> value, int digits) {
+      const std::string text = value ? orvek::FormatFixed(*value, digits, '.') : std::string();
+      double rounded = 0.0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), rounded);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         json.Null(key);
-    };
-    numberOrNull("centralAstig", r.central.has_value(), cornea.CentralAstig());
-    numberOrNull("hhAstig", r.central.has_value(), cornea.HHAstig());
-    numberOrNull("peripherAstig", r.toriPeri.has_value(), cornea.PeripherAstig());
-    numberOrNull("epsMittel", r.em.has_value(), cornea.epsMittel());
-    static const char* const kEccentricityKeys[] = {"e1", "e2", "e3", "e4"};
-    for (size_t i = 0; i < 4; ++i) {
-      if (eccentricities[i])
-        json.String(kEccentricityKeys[i], *eccentricities[i]);
       else
-        json.Null(kEccentricityKeys[i]);
-    }
-    numberOrNull("axis1", r.central.has_value(), eye.aflm + 90.0);
+        json.Number(key, rounded);
+    };
+    auto when = [](bool known, double value) {
+      return known ? std::optional<double>(value) : std::nullopt;
+    };
+    shown("centralAstig", when(r.central.has_value(), cornea.CentralAstig()), 2);
+    shown("hhAstig", when(r.central.has_value(), cornea.HHAstig()), 2);
+    shown("peripherAstig", when(r.toriPeri.has_value(), cornea.PeripherAstig()), 2);
+    shown("epsMittel", when(r.em.has_value(), cornea.epsMittel()), 2);
+    const auto values = topo::MeridionalEccentricityValues(eye);
+    static const char* const kEccentricityKeys[] = {"e1", "e2", "e3", "e4"};
+    for (size_t i = 0; i < 4; ++i) shown(kEccentricityKeys[i], values[i], 2);
+    shown("axis1", when(r.central.has_value(), eye.aflm + 90.0), 0);
     json.Strings("labels", std::vector<std::string>(labels.begin(), labels.end()));
     context.out << json.Text();
     return kExitOk;

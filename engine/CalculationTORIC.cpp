@@ -1,5 +1,6 @@
 #include "engine/CalculationTORIC.h"
 
+#include "engine/Hundredths.h"
 #include "engine/Optics.h"
 #include "engine/Trace.h"
 #include "engine/VertexDistance.h"
@@ -39,7 +40,7 @@ double VertexPower(double power, double h, TTrace* trace = nullptr, const char* 
   if (!vertex::DivisorPlausible(divisor)) {
     if (trace)
       trace->Value(std::string("Umrechnung auf HSA 0 nicht möglich: ") + meridian +
-                       " {} mit d = {}: 1 - d · F = {} liegt unter {}",
+                       " {} mit d = {}: 1 - d · F = {<} liegt unter {}",
                    {Dpt(power), {h, 3, "m", {}}, Plain(divisor, 3), Plain(vertex::kMinDivisor, 2)});
     throw ArithmeticFault{};
   }
@@ -235,7 +236,8 @@ const char* TypeInWords(TContactLensTypes type) {
 }
 
 // The numbers of a BTC test as the account shows them: the cylinder, the compensated
-// difference, the band and its two ends.
+// difference, the band and its two ends (where the cylinder lies inside, the two ends are
+// placed as "{<-3}" and "{>-4}": below and above the cylinder).
 std::vector<TTraceNumber> BtcNumbers(const BtcTest& t) {
   return {Dpt(t.cyl), Dpt(t.diff, {}, 3), Dpt(kBtcBand, {}, 3), Dpt(t.diff - kBtcBand, {}, 3),
           Dpt(t.diff + kBtcBand, {}, 3)};
@@ -453,7 +455,7 @@ int TCalculationToric::Calculate() {
           }
           trace->Decision("trialLens", btc.holds ? "sBTC" : "sBT",
                           btc.holds ? "Messlinse bitorisch, kompensiert: F´ steil - F´ flach = {} liegt "
-                                      "innerhalb {} ± {} ({} bis {}): Stärke {} ohne Zylinder; ihr "
+                                      "innerhalb {} ± {} ({<-3} bis {>-4}): Stärke {} ohne Zylinder; ihr "
                                       "Rückflächen- und induzierter Astigmatismus gelten als 0"
                                     : "Messlinse bitorisch, nicht kompensiert: F´ steil - F´ flach = {} "
                                       "liegt nicht innerhalb {} ± {} ({} bis {}): Stärke {}, Zylinder "
@@ -528,7 +530,7 @@ int TCalculationToric::Calculate() {
     const bool smallCylinder = std::fabs(front.Cyl) < 0.13;
     if (trace)
       trace->Decision("smallFrontCylinder", smallCylinder ? "dropped" : "kept",
-                      smallCylinder ? "|zyl| der Vorderfläche {} unter {}: der Zylinder entfällt, "
+                      smallCylinder ? "|zyl| der Vorderfläche {<} unter {}: der Zylinder entfällt, "
                                       "zyl und Achse werden 0"
                                     : "|zyl| der Vorderfläche {} nicht unter {}: der Zylinder bleibt",
                       {Dpt(std::fabs(front.Cyl), {}, 3), Dpt(0.13)});
@@ -539,8 +541,11 @@ int TCalculationToric::Calculate() {
 
     // A front cylinder nearly aligned with a toric back: keep the oblique axis (BTX) or
     // align it and accept the residual astigmatism.
-    const double backToricity = std::fabs(FinalLens.R0fl - FinalLens.R0st);
-    if (backToricity > 0.01) {
+    // The toricity of the final back in whole hundredths, as its radii were typed.
+    const long double backToricityHundredths = hundredths::Apart(FinalLens.R0fl, FinalLens.R0st);
+    const double backToricity = hundredths::ToDouble(backToricityHundredths);
+    const bool toricBack = backToricityHundredths > hundredths::Limit(0.01L);
+    if (toricBack) {
       double dev = 0.0;
       double nearest = -1.0;  // the principal meridian the axis lies within 5° of; -1: none
       if (85.0 <= front.Axis && front.Axis <= 95.0) {
@@ -565,7 +570,7 @@ int TCalculationToric::Calculate() {
           if (trace)
             trace->Decision("btxQuestion", keep ? "yes" : "no",
                             std::string("BTX-Frage: Achse der Vorderfläche {} weicht {} von {} ab, "
-                                        "Restastigmatismus 2 · sin(Abweichung) · zyl = {} unter {}: gefragt, ") +
+                                        "Restastigmatismus 2 · sin(Abweichung) · zyl = {<} unter {}: gefragt, ") +
                                 (keep ? "Antwort Ja, die Achse bleibt {}" : "Antwort Nein, die Achse wird {}"),
                             {Degrees(axisAsked, {}, 1), Degrees(dev, {}, 1), Degrees(nearest),
                              Dpt(residual, "btxResidual", 3), Dpt(0.5), Degrees(front.Axis, {}, 1)});
@@ -650,7 +655,6 @@ int TCalculationToric::Calculate() {
       trace->Value("Auf {} gerundet: F´ flach {}, F´ steil {}, Vorderfläche sph {}, zyl {}, Achse {}",
                    {Dpt(0.25), Dpt(Results.Dptfl, "Dptfl"), Dpt(Results.Dptst, "Dptst"),
                     Dpt(Results.Sph, "Sph"), Dpt(Results.Cyl, "Cyl"), Degrees(Results.A, "A", 1)});
-    const bool toricBack = std::fabs(FinalLens.R0fl - FinalLens.R0st) > 0.01;
     if (std::fabs(Results.Cyl) > 0.001) {
       if (toricBack) {
         FinalLens.typ = T::sBT;
@@ -665,14 +669,15 @@ int TCalculationToric::Calculate() {
           trace->Decision("frontCylinder", "present",
                           "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf torischer Rückfläche "
                           "(|R0 flach - R0 steil| = {} über {}): bitorisch (sBT)",
-                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(std::fabs(FinalLens.R0fl - FinalLens.R0st)),
+                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(backToricity),
                            Mm(0.01)});
           std::vector<TTraceNumber> numbers = BtcNumbers(btc);
           numbers.push_back(Degrees(Results.A, {}, 1));
           trace->Decision("btcTest", btc.holds && at90 ? "sBTC" : "no",
                           std::string("BTC-Prüfung: F´ steil - F´ flach = {} liegt ") +
-                              (btc.holds ? "innerhalb" : "nicht innerhalb") +
-                              " {} ± {} ({} bis {}, Grenzen ausgeschlossen), Achse der Vorderfläche {} " +
+                              (btc.holds ? "innerhalb {} ± {} ({<-3} bis {>-4}"
+                                         : "nicht innerhalb {} ± {} ({} bis {}") +
+                              ", Grenzen ausgeschlossen), Achse der Vorderfläche {} " +
                               (at90 ? "ist 90°" : "ist nicht 90°") +
                               (btc.holds && at90 ? ": kompensiert bitorisch (sBTC)" : ": nicht kompensiert"),
                           numbers);
@@ -687,7 +692,7 @@ int TCalculationToric::Calculate() {
           trace->Decision("frontCylinder", "present",
                           "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf sphärischer Rückfläche "
                           "(|R0 flach - R0 steil| = {} höchstens {}): vorderflächentorisch (sVPT)",
-                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(std::fabs(FinalLens.R0fl - FinalLens.R0st)),
+                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(backToricity),
                            Mm(0.01)});
       }
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Hundredths.h"
 #include "engine/Optics.h"
 
 namespace {
@@ -12,8 +13,23 @@ double rad(double degrees) { return optics::Rad(degrees); }
 double sqr(double x) { return x * x; }
 
 // Sagittal radius corrected by the central toricity d (added on the flat meridian,
-// subtracted on the steep one), or the raw radius when no correction applies.
+// subtracted on the steep one), or the raw radius when no correction applies. Summed in
+// whole hundredths, as the radii were typed, so that a correction that cancels the radius
+// gives exactly 0 (the sum of the stored numbers would leave a residue of either sign).
 double Corrected(double raw, double r0fl, double r0st, bool flatMeridian) {
+  double value = raw;
+  if (r0fl > 0.0 && r0st > 0.0 && raw > 0.0) {
+    const long double d = hundredths::Difference(r0fl, r0st);
+    const long double rs = hundredths::Of(raw);
+    value = hundredths::ToDouble(flatMeridian ? rs + d : rs - d);
+  }
+  return std::isfinite(value) ? value : 0.0;
+}
+
+// The same correction summed from the stored numbers, which the peripheral toricity is
+// formed from: its shown value, which may lie on a half hundredth, stays that of the
+// stored radii.
+double CorrectedStored(double raw, double r0fl, double r0st, bool flatMeridian) {
   double value = raw;
   if (r0fl > 0.0 && r0st > 0.0 && raw > 0.0) {
     const double d = r0fl - r0st;
@@ -25,7 +41,7 @@ double Corrected(double raw, double r0fl, double r0st, bool flatMeridian) {
 }  // namespace
 
 double TCornea::CentralAstig() const {
-  const double value = fR0fl - fR0st;
+  const double value = hundredths::ToDouble(hundredths::Difference(fR0fl, fR0st));
   return std::isfinite(value) ? value : 0.0;
 }
 
@@ -41,8 +57,12 @@ double TCornea::Rk3() const { return Corrected(fRS3, fR0fl, fR0st, true); }
 double TCornea::Rk4() const { return Corrected(fRS4, fR0fl, fR0st, false); }
 
 double TCornea::PeripherAstig() const {
-  const double k1 = Rk1(), k2 = Rk2(), k3 = Rk3(), k4 = Rk4();
-  if (!(k1 > 0.0 && k2 > 0.0 && k3 > 0.0 && k4 > 0.0)) return 0.0;
+  // Whether every corrected radius is positive, on the radii as typed.
+  if (!(Rk1() > 0.0 && Rk2() > 0.0 && Rk3() > 0.0 && Rk4() > 0.0)) return 0.0;
+  const double k1 = CorrectedStored(fRS1, fR0fl, fR0st, true);
+  const double k2 = CorrectedStored(fRS2, fR0fl, fR0st, false);
+  const double k3 = CorrectedStored(fRS3, fR0fl, fR0st, true);
+  const double k4 = CorrectedStored(fRS4, fR0fl, fR0st, false);
   const double value = (k1 + k3) / 2.0 - (k2 + k4) / 2.0;
   return std::isfinite(value) ? value : 0.0;
 }
@@ -50,11 +70,12 @@ double TCornea::PeripherAstig() const {
 double TCornea::GewRadius(double a, double b) {
   const double hi = std::max(a, b);
   const double lo = std::min(a, b);
-  const double diff = hi - lo;
+  // The bands decide on the decimal difference of the two radii.
+  const long double diff = hundredths::Apart(hi, lo);
   double value = 0.0;
-  if (diff <= 0.3)
+  if (diff <= hundredths::Limit(0.3L))
     value = (hi + lo) / 2.0;
-  else if (diff < 0.7)
+  else if (diff < hundredths::Limit(0.7L))
     value = (hi + 2.0 * lo) / 3.0;
   else
     value = (hi + 3.0 * lo) / 4.0;

@@ -2,7 +2,9 @@
 // Keratometry and topography of one cornea: central toricity and corneal astigmatism,
 // peripheral toricity and the mean eccentricity from four sagittal radii. Every derived
 // value is computed on each read; a computation fault gives the value's fallback, never
-// an error or a non-finite number.
+// an error or a non-finite number. Differences and sums of the typed radii (the central
+// toricity, the corrected sagittal radii, the weighting bands of a pair) are taken in whole
+// hundredths (engine/Hundredths.h): they are the decimals the radii were typed as.
 
 class TCornea {
  public:

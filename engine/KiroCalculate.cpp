@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Hundredths.h"
 #include "engine/Optics.h"
 #include "engine/Trace.h"
 #include "engine/VertexDistance.h"
@@ -45,7 +46,7 @@ ld VertexPower(ld p, ld h, TTrace* trace = nullptr, const char* meridian = "") {
   if (!vertex::DivisorPlausible(divisor)) {
     if (trace)
       trace->Value(std::string("Umrechnung auf HSA 0 nicht möglich: ") + meridian +
-                       " {} bei HSA {}: 1 - d · F = {} liegt unter {}",
+                       " {} bei HSA {}: 1 - d · F = {<} liegt unter {}",
                    {Dpt(static_cast<double>(p)), Mm(static_cast<double>(h), {}, 0),
                     Plain(static_cast<double>(divisor), 3), Plain(vertex::kMinDivisor, 2)});
     throw VertexFault{};
@@ -195,7 +196,7 @@ void TKiroCalculate::SetAvailableDesigns(const std::vector<TKiroContactLensDesig
 void TKiroCalculate::SetCornea(const TKiroCorneaData& Value) {
   fCornea = Value;
   if (!(fCornea.HHe > -1.0)) fCornea.HHe = AverageEccentricity();
-  fCornea.dR = static_cast<double>(std::fabs(static_cast<ld>(fCornea.Rh) - fCornea.Rv));
+  fCornea.dR = hundredths::ToDouble(hundredths::Apart(fCornea.Rh, fCornea.Rv));
 }
 
 double TKiroCalculate::AverageEccentricity() const {
@@ -409,7 +410,10 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
     lens.r0st = 0;
     const TKiroCorneaData& c = fCornea;
     RequireFinite({c.Rh, c.Rv, c.HHd});
-    const double dR = Store(std::fabs(static_cast<ld>(c.Rv) - c.Rh));
+    // The toricity as the typed decimals give it, in whole hundredths: every rule below
+    // decides on it, so the same decimal toricity gives the same lens wherever the radii lie.
+    const ld dRHundredths = hundredths::Apart(c.Rv, c.Rh);
+    const double dR = Store(hundredths::ToDouble(dRHundredths));
     const double Rfl = c.Rh >= c.Rv ? c.Rh : c.Rv;
     const double Rst = c.Rh >= c.Rv ? c.Rv : c.Rh;
     const bool horizontalFlat = c.Rh > c.Rv;
@@ -476,10 +480,13 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
     }
 
     TKiroContactLensType type;
+    using hundredths::Limit;
     if (horizontalFlat)
-      type = dR < 0.45L ? CLT_SPH : (dR < 0.6L ? CLT_MAC : CLT_TORIC);
+      type = dRHundredths < Limit(0.45L) ? CLT_SPH
+                                          : (dRHundredths < Limit(0.6L) ? CLT_MAC : CLT_TORIC);
     else
-      type = dR <= 0.25L ? CLT_SPH : (dR < 0.35L ? CLT_MAC : CLT_TORIC);
+      type = dRHundredths <= Limit(0.25L) ? CLT_SPH
+                                           : (dRHundredths < Limit(0.35L) ? CLT_MAC : CLT_TORIC);
     lens.clTyp = type;
     if (fTrace) {
       // The rule that gave the type, in the words of its band.
@@ -553,8 +560,9 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
       if (type == CLT_MAC)
         lens.r0st = MacSteep();
       else if (type == CLT_TORIC)
-        lens.r0st = dR > 0.45L ? RR("R0 steil", "Rst", Rst, 0.15L, "r0st", " (dR {} über {})")
-                               : RR("R0 steil", "Rst", Rst, 0.1L, "r0st", " (dR {} höchstens {})");
+        lens.r0st = dRHundredths > Limit(0.45L)
+                        ? RR("R0 steil", "Rst", Rst, 0.15L, "r0st", " (dR {} über {})")
+                        : RR("R0 steil", "Rst", Rst, 0.1L, "r0st", " (dR {} höchstens {})");
       else
         lens.r0st = SphericalSteep();
     } else {
@@ -740,7 +748,7 @@ void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
                            lens.OptionalPrs
                                ? "Sphärische Linse: |Restzylinder| {} nicht unter {}: ein Prisma "
                                  "zur Stabilisierung kann mitbestellt werden (Hinweis)"
-                               : "Sphärische Linse: |Restzylinder| {} unter {}: kein Hinweis auf ein Prisma",
+                               : "Sphärische Linse: |Restzylinder| {<} unter {}: kein Hinweis auf ein Prisma",
                            {Dpt(std::fabs(lens.C)), Dpt(0.75)});
         break;
       case CLT_MAC: {
@@ -758,7 +766,7 @@ void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
           fTrace->Decision("lensType", ToString(lens.clTyp),
                            toRT ? "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {} höchstens {}: "
                                   "RT (CLT_RT) mit F´ flach {}"
-                                : "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {} über {}: "
+                                : "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {>} über {}: "
                                   "bleibt MAC (CLT_MAC) mit F´ flach {}",
                            {Dpt(d, {}, 3), Dpt(std::fabs(IndAst), {}, 3),
                             Dpt(static_cast<double>(rtTest), {}, 3), Dpt(0.5), Dpt(lens.fv, "fv")});
@@ -804,15 +812,16 @@ void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
               numbers = {dAbs, Dpt(0.5)};
               break;
             case 2:
-              text = "Torische Wahl: |d| = {} über {}; |d + |induzierter Astigmatismus|| = {} "
+              text = "Torische Wahl: |d| = {>} über {}; |d + |induzierter Astigmatismus|| = {} "
                      "höchstens {}: RT (CLT_RT)";
               numbers = {dAbs, Dpt(0.5), rtAbs, Dpt(0.5)};
               break;
             default:
-              text = std::string("Torische Wahl: |d| = {} und |d + |induzierter Astigmatismus|| = {} "
-                                 "über {}; |Restzylinder RT| {} ") +
-                     (rule == 3 ? "kleiner als |Restzylinder BTC| {}: RT (CLT_RT)"
-                                : "nicht kleiner als |Restzylinder BTC| {}: BTC (CLT_BTC)");
+              // Both |d| and |d + |IndAst|| lie above the 0.5 that follows them.
+              text = std::string("Torische Wahl: |d| = {>2} und |d + |induzierter Astigmatismus|| = {>} "
+                                 "über {}; |Restzylinder RT| ") +
+                     (rule == 3 ? "{<} kleiner als |Restzylinder BTC| {}: RT (CLT_RT)"
+                                : "{} nicht kleiner als |Restzylinder BTC| {}: BTC (CLT_BTC)");
               numbers = {dAbs, rtAbs, Dpt(0.5), Dpt(std::fabs(RT.C), {}, 3),
                          Dpt(std::fabs(BTC.C), {}, 3)};
               break;
@@ -870,12 +879,12 @@ TKiroContactLensDesign TKiroCalculate::ProposeLensDesignNew() const {
         numbers.push_back(Plain(0.6499, 4));
         break;
       case 2:
-        text = "Design " + name + ": Exzentrizität {} unter {}, aber nicht unter {}";
+        text = "Design " + name + ": Exzentrizität {<} unter {}, aber nicht unter {}";
         numbers.push_back(Plain(0.6499, 4));
         numbers.push_back(Plain(0.4799, 4));
         break;
       default:
-        text = "Design " + name + ": Exzentrizität {} unter {}";
+        text = "Design " + name + ": Exzentrizität {<} unter {}";
         numbers.push_back(Plain(0.4799, 4));
         break;
     }

@@ -5,7 +5,9 @@
 //
 // Arithmetic: every expression is evaluated in long double and stored as double, and the
 // decimal constants are long double literals, so that values lying exactly on a decimal
-// threshold fall on the side the lens maker's tables expect.
+// threshold fall on the side the lens maker's tables expect. The corneal toricity, the
+// difference of the two typed radii, is taken in whole hundredths (engine/Hundredths.h):
+// the lens type decides on the decimal difference, as the tables write it.
 //
 // Faults (division by zero, root of a negative number, overflow, non-finite values) are
 // detected explicitly. Each routine turns them into its documented fallback, result code
@@ -71,7 +73,7 @@ struct TKiroCorneaData {
   double e4 = 0;
   double dHX = 0;    // difference of sagittal heights; -1 = not given
   std::int32_t KC = 0;  // keratoconus grade; 0 = none
-  double dR = 0;     // |Rh - Rv|, always recomputed by SetCornea
+  double dR = 0;     // |Rh - Rv| of the typed decimals, always recomputed by SetCornea
   double Z22 = 0;    // topography value; -1 = not given
 };
 

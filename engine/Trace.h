@@ -9,6 +9,12 @@
 // writes them with the user's decimal separator, their decimals and their unit. Numbers
 // with a name are the account's named values; an entry with a key is a decision (what
 // was decided, by which rule) or the step at which the calculation stopped.
+//
+// A strict comparison places its value with "{>}" (the value lies above its partner) or
+// "{<}" (below); the partner is the number that follows, or the one a signed offset names
+// ("{<-3}": three numbers back). Where the two would be written alike at their decimals,
+// the account writes the value with more decimals, or says that only its stored number
+// lies beyond, so that "0,65 liegt über 0,65" never stands in it.
 
 #include <cstdint>
 #include <string>

@@ -214,7 +214,8 @@ bool TQWertPage::Side::Derived() const { return !written.isEmpty() && field->tex
 template <typename Convert>
 void TQWertPage::ConvertInto(Side& from, Side& to, Convert convert) {
   // Passing through a field that shows a converted value changes nothing: converting it
-  // back would overwrite the value the user typed (a positive Q-value, a rounded one).
+  // back would overwrite the value the user typed with a rounded one (3,16 gives -9,99
+  // back, not the -10 typed).
   if (from.Derived()) return;
   const auto value = convert(from.field->ToFloat());
   if (!value) {

@@ -53,12 +53,14 @@ std::optional<HsaResult> ConvertHSA(const TCalculationToric& engine, double sph,
 
 std::optional<double> QToEccentricity(double q) {
   if (!(q > kQNoValue) || !std::isfinite(q)) return std::nullopt;
-  return q > 0.0 ? std::sqrt(q) : std::sqrt(-q);
+  // An oblate surface (Q above 0) keeps its sign: its eccentricity is negative.
+  return q > 0.0 ? -std::sqrt(q) : std::sqrt(-q);
 }
 
 std::optional<double> EccentricityToQ(double e) {
   if (!(e > kQNoValue)) return std::nullopt;
-  const double q = -(e * e);
+  // Q = -e² for a prolate surface, +e² for an oblate one (negative e).
+  const double q = e < 0.0 ? e * e : -(e * e);
   if (!std::isfinite(q)) return std::nullopt;
   return q + 0.0;
 }

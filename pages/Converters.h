@@ -55,9 +55,12 @@ struct HsaResult {
 std::optional<HsaResult> ConvertHSA(const TCalculationToric& engine, double sph, double cyl,
                                     double axis, double hsa, char separator);
 
-// Q-value to mean eccentricity: sqrt(|Q|). Empty when Q is -999 or below (no value).
+// Q-value to mean eccentricity: sqrt(|Q|), with a minus sign for an oblate surface (Q above
+// 0), so that Q +0.30 gives -0.55 and Q -0.30 gives 0.55. Empty when Q is -999 or below
+// (no value).
 std::optional<double> QToEccentricity(double q);
-// Mean eccentricity to Q-value: -e². Empty when e is -999 or below (no value).
+// Mean eccentricity to Q-value, the way back: -e² for e from 0 up, +e² for a negative
+// (oblate) e. Empty when e is -999 or below (no value).
 std::optional<double> EccentricityToQ(double e);
 
 }  // namespace pages::convert

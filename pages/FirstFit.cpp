@@ -162,7 +162,8 @@ bool EccentricityUnsuitable(double eccentricity, TTrace* trace) {
     const std::vector<TTraceNumber> passing{Plain(0.20, 2), Plain(0.64, 2)};
     if (below || above)
       trace->Stop("suitability",
-                  std::string("Eignungsprüfung: Exzentrizität {} liegt ") + (below ? "unter" : "über") +
+                  std::string("Eignungsprüfung: Exzentrizität ") +
+                      (below ? "{<} liegt unter" : "{>} liegt über") +
                       " {} (mit zwei Dezimalen geeignet: {} bis {}); die Anpassung einer QUON ist "
                       "nicht sinnvoll, kein Vorschlag",
                   {Plain(eccentricity, 2), below ? Plain(0.199, 3) : Plain(0.65, 2), passing[0],
@@ -308,7 +309,7 @@ ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState&
     state.prism = askPrism ? askPrism(lens.C) : false;
     if (trace)
       trace->Decision("prismQuestion", state.prism ? "yes" : "no",
-                      std::string("Prisma-Rückfrage: sphärische Linse mit |Restzylinder| {} über {}: "
+                      std::string("Prisma-Rückfrage: sphärische Linse mit |Restzylinder| {>} über {}: "
                                   "gefragt, Antwort ") +
                           (state.prism ? "Ja" : "Nein"),
                       {Dpt(std::fabs(lens.C)), Dpt(0.74)});

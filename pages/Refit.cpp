@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/Hundredths.h"
 #include "pages/Common.h"
 #include "pages/Converters.h"
 
@@ -158,14 +159,16 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
                     {Mm(rfl), Mm(rst)});
       return check;
     }
-    const long double apart = std::fabs(static_cast<long double>(rst) - rfl);
-    if (apart < 0.25L) {
+    // How far apart the radii lie as typed, in whole hundredths.
+    const long double apartHundredths = hundredths::Apart(rst, rfl);
+    const double apart = hundredths::ToDouble(apartHundredths);
+    if (apartHundredths < hundredths::Limit(0.25L)) {
       check.message = "Rfl-Rst <0.2mm";
       if (trace)
         trace->Stop("trialRadii",
                     "Prüfung der Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger "
                     "als {} („" + check.message + "“)",
-                    {Mm(rfl), Mm(rst), Mm(static_cast<double>(apart)), Mm(0.25)});
+                    {Mm(rfl), Mm(rst), Mm(apart), Mm(0.25)});
       return check;
     }
     check.showFinalSteep = true;
@@ -173,7 +176,7 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
       trace->Decision("trialRadii", "passed",
                       "Prüfung der Messlinse: R0 flach {} nicht kleiner als R0 steil {}, {} auseinander, "
                       "nicht weniger als {}",
-                      {Mm(rfl), Mm(rst), Mm(static_cast<double>(apart)), Mm(0.25)});
+                      {Mm(rfl), Mm(rst), Mm(apart), Mm(0.25)});
   }
   const bool powerLeft = left == LeftField::TrialDptfl || left == LeftField::TrialDptst;
   if ((trialType == T::sBT || trialType == T::sBTX) && powerLeft && HoldsValue(dptfl) &&
@@ -327,8 +330,9 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
                    {Plain(engine.TrialLens.Nh, 3, "trialIndex")});
     if (in.rst.visible) {
       const double rst = GetValue(in.rst);
-      const long double apart = std::fabs(static_cast<long double>(rst) - engine.TrialLens.R0fl);
-      if (apart < 0.24L) {
+      const long double apartHundredths = hundredths::Apart(rst, engine.TrialLens.R0fl);
+      const double apart = hundredths::ToDouble(apartHundredths);
+      if (apartHundredths < hundredths::Limit(0.24L)) {
         out.outcome = RefitResult::Outcome::TrialRadiiTooClose;
         out.message = std::string(kMsgTrialRadiiClose);
         out.focusFinalSteep = in.rstRZ.visible;
@@ -336,7 +340,7 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
           trace->Stop("trialRadii",
                       "Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger als {} („" +
                           out.message + "“)",
-                      {Mm(engine.TrialLens.R0fl), Mm(rst), Mm(static_cast<double>(apart)), Mm(0.24)});
+                      {Mm(engine.TrialLens.R0fl), Mm(rst), Mm(apart), Mm(0.24)});
         return out;
       }
       engine.TrialLens.R0st = rst;

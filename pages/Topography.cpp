@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Hundredths.h"
 #include "pages/Common.h"
 
 namespace pages::topo {
@@ -43,37 +44,55 @@ bool IsHorizontal(double aflm) {
 
 // The page's eccentricity of one meridian, in extended precision with the sine's absolute
 // value. TCornea::Exzentricity serves the mean eccentricity in double and with its own
-// failure values; the two are kept apart so that neither result changes.
-std::string CalculateExz(double r0, double r0st, double rs, double aflm, double mw,
-                         bool horicontal, char separator) {
+// failure values; the two are kept apart so that neither result changes. The corrected
+// sagittal radius (sagittal radius plus or minus the central toricity) is summed in whole
+// hundredths, as the radii were typed: one that comes to 0 is exactly 0 and has no
+// eccentricity.
+std::optional<double> MeridionalEccentricity(double r0, double r0st, double rs, double aflm,
+                                             double mw, bool horicontal) {
   if (!(HoldsValue(r0) && HoldsValue(rs) && HoldsValue(r0st) && HoldsValue(aflm) &&
         HoldsValue(mw)))
-    return {};
+    return std::nullopt;
   const long double w = mw * 0.017453292519943295769L;
-  long double rh = r0, rv = r0st;
+  double rh = r0, rv = r0st;
   if (45.0L < aflm && aflm < 135.0L) {
     rh = r0st;
     rv = r0;
   }
-  const long double dR = rh - rv;
-  const long double rSag = horicontal ? rs + dR : rs - dR;
+  const long double dR = hundredths::Difference(rh, rv);
+  const long double rSag =
+      hundredths::ToDouble(horicontal ? hundredths::Of(rs) + dR : hundredths::Of(rs) - dR);
   const long double r = horicontal ? rh : rv;
   const long double sine = std::fabs(std::sin(w));
-  if (rSag == 0.0L || sine == 0.0L) return {};
+  if (rSag == 0.0L || sine == 0.0L) return std::nullopt;
   const long double zw = 1.0L - r * r / (rSag * rSag);
   const long double v = zw > 0.0L ? std::sqrt(zw) / sine : -std::sqrt(-zw) / sine;
   const double result = static_cast<double>(v);
-  if (!std::isfinite(result)) return {};
-  return orvek::FormatFixed(result, 2, separator);
+  if (!std::isfinite(result)) return std::nullopt;
+  return result;
+}
+
+std::string CalculateExz(double r0, double r0st, double rs, double aflm, double mw,
+                         bool horicontal, char separator) {
+  const auto e = MeridionalEccentricity(r0, r0st, rs, aflm, mw, horicontal);
+  return e ? orvek::FormatFixed(*e, 2, separator) : std::string();
+}
+
+std::array<std::optional<double>, 4> MeridionalEccentricityValues(const TopoEye& eye) {
+  const bool horicontal = IsHorizontal(eye.aflm);
+  const bool vertical = !horicontal;
+  std::array<std::optional<double>, 4> e;
+  for (size_t i = 0; i < 4; ++i)
+    e[i] = MeridionalEccentricity(eye.rfl, eye.rst, eye.rs[i], eye.aflm, eye.mw,
+                                  i % 2 == 0 ? horicontal : vertical);
+  return e;
 }
 
 std::array<std::string, 4> MeridionalEccentricities(const TopoEye& eye, char separator) {
-  const bool horicontal = IsHorizontal(eye.aflm);
-  const bool vertical = !horicontal;
+  const auto values = MeridionalEccentricityValues(eye);
   std::array<std::string, 4> e;
   for (size_t i = 0; i < 4; ++i)
-    e[i] = CalculateExz(eye.rfl, eye.rst, eye.rs[i], eye.aflm, eye.mw,
-                        i % 2 == 0 ? horicontal : vertical, separator);
+    if (values[i]) e[i] = orvek::FormatFixed(*values[i], 2, separator);
   return e;
 }
 

@@ -57,11 +57,16 @@ std::optional<std::string> SetRsValues(TCornea& cornea, const TopoEye& eye, char
 
 // Whether the flat-meridian axis lies horizontally (radii 1 and 3 then lie horizontally).
 bool IsHorizontal(double aflm);
-// Meridional eccentricity of a sagittal radius, with two decimals; empty when a field
-// lacks its value or the value cannot be computed.
+// Meridional eccentricity of a sagittal radius; empty when a field lacks its value or the
+// value cannot be computed (among them a corrected sagittal radius of 0).
+std::optional<double> MeridionalEccentricity(double r0, double r0st, double rs, double aflm,
+                                             double mw, bool horicontal);
+// The same with two decimals, as EditE1..EditE4 show it; empty where the above is.
 std::string CalculateExz(double r0, double r0st, double rs, double aflm, double mw,
                          bool horicontal, char separator);
-// EditE1..EditE4 of an eye.
+// The meridional eccentricities of an eye's four sagittal radii (radii 1 and 3 on the flat
+// meridian, 2 and 4 on the steep one), and the same as EditE1..EditE4 show them.
+std::array<std::optional<double>, 4> MeridionalEccentricityValues(const TopoEye& eye);
 std::array<std::string, 4> MeridionalEccentricities(const TopoEye& eye, char separator);
 
 // The steep meridian's axis as its display field shows it: axis + 90 with no decimals, not

@@ -57,11 +57,17 @@ TEST(QCommand, BothDirectionsWithoutRangeMessage) {
   };
   const Case cases[] = {
       {{"q", "--q", "-0.25"}, "Mittlere Exzentrizität: 0,50\n"},
-      {{"q", "--q", "0,25"}, "Mittlere Exzentrizität: 0,50\n"},
-      {{"q", "--q", "40"}, "Mittlere Exzentrizität: 6,32\n"},
-      {{"q", "--ecc", "-0.5"}, "Q-Wert: -0,25\n"},
+      {{"q", "--q", "0,25"}, "Mittlere Exzentrizität: -0,50\n"},  // oblate: negative
+      {{"q", "--q", "0,30"}, "Mittlere Exzentrizität: -0,55\n"},
+      {{"q", "--q", "-0,30"}, "Mittlere Exzentrizität: 0,55\n"},
+      {{"q", "--q", "40"}, "Mittlere Exzentrizität: -6,32\n"},
+      {{"q", "--ecc", "-0.55"}, "Q-Wert: 0,30\n"},
+      {{"q", "--ecc", "0,55"}, "Q-Wert: -0,30\n"},
+      {{"q", "--ecc", "-0.5"}, "Q-Wert: 0,25\n"},
       {{"q", "--ecc", "0.5", "--json"}, "{\n  \"q\": -0.25\n}\n"},
+      {{"q", "--ecc", "-0.5", "--json"}, "{\n  \"q\": 0.25\n}\n"},
       {{"q", "--q", "-0.25", "--json"}, "{\n  \"ecc\": 0.5\n}\n"},
+      {{"q", "--q", "0.25", "--json"}, "{\n  \"ecc\": -0.5\n}\n"},
   };
   for (const Case& c : cases) {
     const CliRun r = Calc(c.args);

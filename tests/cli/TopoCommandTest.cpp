@@ -17,12 +17,25 @@ TEST(TopoCommand, JsonAndPlain) {
   EXPECT_NE(r.out.find("Exzentr. 270°: -0,33\n"), std::string::npos) << r.out;
   std::vector<std::string> json = args;
   json.push_back("--json");
-  r = Calc(json);
-  ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* expected :
-       {"\"e1\": \"0,62\"", "\"e4\": \"-0,33\"", "\"axis1\": 90,",
-        "\"labels\": [\"0°\", \"90°\", \"180°\", \"270°\"]", "\"epsMittel\": 0.47"})
-    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+  // Numbers with a point whatever the locale, rounded as the page shows them (0,20, not
+  // 0.20000000000000018; 0,62, not the text "0,62").
+  for (char separator : {',', '.'}) {
+    r = Calc(json, separator);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\n"
+              "  \"centralAstig\": 0.2,\n"
+              "  \"hhAstig\": -1.27,\n"
+              "  \"peripherAstig\": 0.65,\n"
+              "  \"epsMittel\": 0.47,\n"
+              "  \"e1\": 0.62,\n"
+              "  \"e2\": 0.32,\n"
+              "  \"e3\": 0.68,\n"
+              "  \"e4\": -0.33,\n"
+              "  \"axis1\": 90,\n"
+              "  \"labels\": [\"0°\", \"90°\", \"180°\", \"270°\"]\n"
+              "}\n");
+  }
   // Measuring angle outside 15 to 35.
   std::vector<std::string> badAngle = args;
   badAngle.insert(badAngle.end(), {"--mw", "40"});
@@ -66,9 +79,33 @@ TEST(TopoCommand, AValueThatCannotBeComputedIsADash) {
   r = Calc(args);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\"e2\": null,"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"e1\": \"1,54\","), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"e1\": 1.54,"), std::string::npos) << r.out;
   // null for that value only.
   EXPECT_EQ(r.out.find("null"), r.out.rfind("null")) << r.out;
+}
+
+// The same where the toricity cancels the radius only as the typed decimals: 13,30 - 6,50
+// and 6,80 make exactly 0, not a residue shown as a huge eccentricity.
+TEST(TopoCommand, ACorrectedRadiusOfZeroIsADashWhereverTheRadiiLie) {
+  std::vector<std::string> args = {"topo", "--rfl", "13,30", "--rst", "6,50", "--aflm", "0", "--rs1", "8",
+                                   "--rs2", "6,80", "--rs3", "8", "--rs4", "7,9"};
+  CliRun r = Calc(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Torizität zentral: 6,80 mm\n"
+            "Astig. HH zentral: -29,58 dpt\n"
+            "Torizität peripher: 0,00 mm\n"
+            "Exzentr. gesamt: -1,70\n"
+            "Exzentr. 0°: 0,88\n"
+            "Exzentr. 90°: –\n"
+            "Exzentr. 180°: 0,88\n"
+            "Exzentr. 270°: -11,65\n"
+            "Achse steil: 90°\n");
+  args.push_back("--json");
+  r = Calc(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"e2\": null,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"centralAstig\": 6.8,"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -77,7 +78,7 @@ TEST(Cornea, MissingRadiiFallBack) {
   }
 }
 
-TEST(Cornea, GewRadiusBandsOnStoredDifference) {
+TEST(Cornea, GewRadiusBandsOnDecimalDifference) {
   struct Case {
     double a, b, expected;
   };
@@ -85,14 +86,62 @@ TEST(Cornea, GewRadiusBandsOnStoredDifference) {
       {7.5, 7.9, (7.9 + 2 * 7.5) / 3},  // 7.633...
       {7.5, 7.7, 7.6},                  // diff 0.2: mean
       {7.5, 8.3, 7.7},                  // diff 0.8: 1:3
-      {7.5, 7.8, 7.65},                 // stored diff just below 0.3: mean
-      {7.6, 7.9, 7.7},                  // stored diff just above 0.3: 2:1
-      {7.0, 7.7, 7.175},                // stored diff just above 0.7: 1:3
-      {7.5, 8.2, (8.2 + 2 * 7.5) / 3},  // stored diff just below 0.7: 2:1
+      {7.5, 7.8, 7.65},                 // diff 0.3: mean (0.3 included)
+      {7.6, 7.9, 7.75},                 // diff 0.3 wherever the pair lies
+      {7.6, 7.91, (7.91 + 2 * 7.6) / 3},  // just above 0.3: 2:1
+      {7.0, 7.7, 7.175},                // diff 0.7: 1:3 (0.7 included)
+      {7.5, 8.2, 7.675},                // diff 0.7 wherever the pair lies
+      {7.5, 8.19, (8.19 + 2 * 7.5) / 3},  // just below 0.7: 2:1
       {7.9, 7.5, (7.9 + 2 * 7.5) / 3},  // order does not matter
   };
   for (const Case& c : cases)
     EXPECT_NEAR(TCornea::GewRadius(c.a, c.b), c.expected, 1e-12) << c.a << ", " << c.b;
+}
+
+// The weighting band of a pair of sagittal radii follows their decimal difference: swept
+// over the fields' whole range (5,00 to 20,00 mm, typed on the 0.01 grid), a pair on a limit
+// and one step either side always falls into the same band.
+TEST(Cornea, GewRadiusBandIsTheSameForTheSameDifferenceAcrossTheRange) {
+  enum Band { Mean, TwoToOne, OneToThree };
+  auto BandOf = [](double a, double b) {
+    const double hi = std::max(a, b), lo = std::min(a, b);
+    const double value = TCornea::GewRadius(a, b);
+    if (value == (hi + lo) / 2.0) return Mean;
+    if (value == (hi + 2.0 * lo) / 3.0) return TwoToOne;
+    return OneToThree;
+  };
+  struct Case {
+    const char* name;
+    int difference;  // hundredths
+    Band band;
+  };
+  const Case cases[] = {
+      {"0,29", 29, Mean}, {"0,30", 30, Mean},       {"0,31", 31, TwoToOne},
+      {"0,69", 69, TwoToOne}, {"0,70", 70, OneToThree}, {"0,71", 71, OneToThree},
+  };
+  for (const Case& c : cases) {
+    int wrong = 0;
+    for (int lo = 500; lo + c.difference <= 2000; ++lo) {
+      const double a = lo / 100.0, b = (lo + c.difference) / 100.0;
+      if (BandOf(a, b) != c.band || BandOf(b, a) != c.band) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "difference " << c.name;
+  }
+}
+
+// A sagittal radius that the central toricity cancels is corrected to exactly 0, wherever
+// the radii lie, and so gives no peripheral toricity.
+TEST(Cornea, CorrectedSagittalRadiusOfZeroIsZero) {
+  TCornea c = MakeCornea(13.30, 6.50, 8.0, 6.80, 8.0, 7.9, 30);
+  EXPECT_EQ(c.Rk2(), 0.0);
+  EXPECT_EQ(c.PeripherAstig(), 0.0);
+  int wrong = 0;
+  for (int rst = 500; rst + 680 <= 2000; ++rst) {
+    c = MakeCornea((rst + 680) / 100.0, rst / 100.0, 8.0, 6.80, 8.0, 6.80, 30);
+    if (c.Rk2() != 0.0 || c.Rk4() != 0.0 || c.PeripherAstig() != 0.0 || c.CentralAstig() != 6.80)
+      ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Cornea, Exzentricity) {

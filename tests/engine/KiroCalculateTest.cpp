@@ -195,20 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{CLD_QUON, 7.30, 7.60, 11.5, CLT_MAC, 7.75, 7.40, 9.6},
         GeometryCase{CLD_QUON, 8.00, 7.30, 11.5, CLT_TORIC, 8.05, 7.45, 9.6},
         GeometryCase{CLD_QUONF, 8.00, 7.30, 11.5, CLT_TORIC, 8.00, 7.45, 9.6},
-        // toricity thresholds on both sides
+        // toricity limits on both sides, decided on the decimal difference of the radii
         GeometryCase{CLD_QUON, 7.80, 7.36, 11.5, CLT_SPH, 7.85, 7.85, 9.6},
         GeometryCase{CLD_QUON, 7.80, 7.35, 11.5, CLT_MAC, 7.85, 7.50, 9.6},
         GeometryCase{CLD_QUON, 7.80, 7.21, 11.5, CLT_MAC, 7.85, 7.50, 9.6},
-        // 7.80 - 7.20 is just below 0.6 in binary, so it stays MAC
-        GeometryCase{CLD_QUON, 7.80, 7.20, 11.5, CLT_MAC, 7.85, 7.50, 9.6},
+        GeometryCase{CLD_QUON, 7.80, 7.20, 11.5, CLT_TORIC, 7.85, 7.35, 9.6},
         GeometryCase{CLD_QUON, 7.80, 7.19, 11.5, CLT_TORIC, 7.85, 7.35, 9.6},
-        GeometryCase{CLD_QUON, 8.00, 7.40, 11.5, CLT_MAC, 8.05, 7.70, 9.6},
+        GeometryCase{CLD_QUON, 8.00, 7.41, 11.5, CLT_MAC, 8.05, 7.70, 9.6},
+        GeometryCase{CLD_QUON, 8.00, 7.40, 11.5, CLT_TORIC, 8.05, 7.55, 9.6},
         GeometryCase{CLD_QUON, 8.00, 7.39, 11.5, CLT_TORIC, 8.05, 7.55, 9.6},
         GeometryCase{CLD_QUON, 7.55, 7.80, 11.5, CLT_SPH, 7.85, 7.85, 9.6},
         GeometryCase{CLD_QUON, 7.54, 7.80, 11.5, CLT_MAC, 7.95, 7.60, 9.6},
         GeometryCase{CLD_QUON, 7.46, 7.80, 11.5, CLT_MAC, 7.95, 7.60, 9.6},
-        // 7.80 - 7.45 is just below 0.35 in binary
-        GeometryCase{CLD_QUON, 7.45, 7.80, 11.5, CLT_MAC, 7.95, 7.60, 9.6},
+        GeometryCase{CLD_QUON, 7.45, 7.80, 11.5, CLT_TORIC, 7.90, 7.50, 9.6},
         GeometryCase{CLD_QUON, 7.44, 7.80, 11.5, CLT_TORIC, 7.90, 7.50, 9.6},
         GeometryCase{CLD_QUON, 7.80, 7.80, 11.5, CLT_SPH, 7.85, 7.85, 9.6},
         // diameter bands

@@ -211,10 +211,13 @@ TEST_F(ConverterPages, QValueAndEccentricityBothWays) {
     const char* other;
     const char* otherText;
   };
+  // An oblate surface (Q above 0) shows a negative eccentricity, and back.
   const Case cases[] = {
-      {"EditQ", "-0,25", "EditExc", "0,50"}, {"EditQ", "0,25", "EditExc", "0,50"},
-      {"EditQ", "40", "EditExc", "6,32"},    {"EditExc", "-0,5", "EditQ", "-0,25"},
-      {"EditExc", "20", "EditQ", "-400,00"}, {"EditQ", "0", "EditExc", "0,00"},
+      {"EditQ", "-0,25", "EditExc", "0,50"},  {"EditQ", "0,25", "EditExc", "-0,50"},
+      {"EditQ", "0,30", "EditExc", "-0,55"},  {"EditQ", "-0,30", "EditExc", "0,55"},
+      {"EditQ", "40", "EditExc", "-6,32"},    {"EditExc", "-0,5", "EditQ", "0,25"},
+      {"EditExc", "-0,55", "EditQ", "0,30"},  {"EditExc", "0,55", "EditQ", "-0,30"},
+      {"EditExc", "20", "EditQ", "-400,00"},  {"EditQ", "0", "EditExc", "0,00"},
   };
   for (const Case& c : cases) {
     Control("EditQ")->clear();
@@ -235,7 +238,7 @@ TEST_F(ConverterPages, QValueRoundTripKeepsWhatWasTyped) {
   Control("EditQ")->setFocus();
   TypeHere("0,25");
   EXPECT_EQ(Focused(), "EditExc");
-  EXPECT_EQ(Text("EditExc"), "0,50");
+  EXPECT_EQ(Text("EditExc"), "-0,50");
   // Passing through the converted eccentricity leaves the typed Q-value alone.
   QTest::keyClick(Control("EditExc"), Qt::Key_Return);
   EXPECT_EQ(Text("EditQ"), "0.25");

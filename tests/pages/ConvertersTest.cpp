@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -78,18 +79,38 @@ TEST(HsaConverter, CylinderFieldDecidesAxis) {
   EXPECT_FALSE(HsaInputsComplete("3.00", "0", "", false, "1 2"));
 }
 
-TEST(QConverter, BothDirections) {
-  EXPECT_NEAR(*QToEccentricity(-0.25), 0.5, 1e-15);
-  EXPECT_NEAR(*QToEccentricity(0.25), 0.5, 1e-15);
-  EXPECT_NEAR(*QToEccentricity(40), 6.3245553, 1e-7);  // outside the field's range: converted
+// A prolate surface (Q below 0) has a positive eccentricity, an oblate one (Q above 0) a
+// negative one; the way back gives the Q-value its sign again.
+TEST(QConverter, BothDirectionsKeepTheSurfacesShape) {
+  struct Case {
+    const char* what;
+    double from;
+    bool fromQ;
+    const char* shown;  // two decimals, ',' as separator
+  };
+  const Case cases[] = {
+      {"prolate Q", -0.30, true, "0,55"},     {"oblate Q", 0.30, true, "-0,55"},
+      {"prolate Q -0,25", -0.25, true, "0,50"}, {"oblate Q +0,25", 0.25, true, "-0,50"},
+      {"sphere", 0.0, true, "0,00"},          {"beyond the field", 40, true, "-6,32"},
+      {"oblate e", -0.55, false, "0,30"},     {"prolate e", 0.55, false, "-0,30"},
+      {"oblate e -0,5", -0.5, false, "0,25"}, {"circle", 0.0, false, "0,00"},
+  };
+  for (const Case& c : cases) {
+    const auto converted = c.fromQ ? QToEccentricity(c.from) : EccentricityToQ(c.from);
+    ASSERT_TRUE(converted) << c.what;
+    EXPECT_EQ(orvek::FormatFixed(*converted, 2, ','), c.shown) << c.what;
+    // There and back keeps the sign.
+    const auto back = c.fromQ ? EccentricityToQ(*converted) : QToEccentricity(*converted);
+    EXPECT_NEAR(*back, c.from, 1e-12) << c.what;
+  }
   EXPECT_EQ(*QToEccentricity(0), 0.0);
+  EXPECT_FALSE(std::signbit(*EccentricityToQ(-0.0)));
   EXPECT_FALSE(QToEccentricity(kQNoValue));
   EXPECT_FALSE(QToEccentricity(-1000));
-  EXPECT_NEAR(*EccentricityToQ(0.5), -0.25, 1e-15);
-  EXPECT_NEAR(*EccentricityToQ(-0.5), -0.25, 1e-15);
   EXPECT_FALSE(EccentricityToQ(kQNoValue));
   EXPECT_FALSE(EccentricityToQ(std::numeric_limits<double>::quiet_NaN()));
   EXPECT_FALSE(EccentricityToQ(1e200));
+  EXPECT_FALSE(EccentricityToQ(-1e200));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,69 @@ TEST(ExplainLine, NumbersTakeSeparatorDecimalsAndUnit) {
                 "Wert – fehlt",
                 "Abbruch: Exzentrizität 0,00 über 0,65"}));
   EXPECT_EQ(pages::ExplainText(t.Entries().back(), '.'), "Exzentrizität 0.00 über 0.65");
+}
+
+// A strict comparison reads true however close its two numbers lie: where they would be
+// written alike, the value takes more decimals, and where even those show nothing, the line
+// says that only the stored number lies beyond.
+TEST(ExplainLine, StrictComparisonsReadTrue) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<TTraceNumber> numbers;
+    const char* line;
+  };
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"apart at its decimals", "{>} über {}", {Dpt(0.81), Dpt(0.74)}, "0,81 dpt über 0,74 dpt"},
+      {"alike at two decimals", "{>} über {}", {Dpt(0.7401), Dpt(0.74)}, "0,7401 dpt über 0,74 dpt"},
+      {"alike at three decimals", "{<} unter {}", {Dpt(0.12996, {}, 3), Dpt(0.13)},
+       "0,12996 dpt unter 0,13 dpt"},
+      {"the wrong way round", "Exzentrizität {<} unter {}", {Plain(0.4798, 2), Plain(0.4799, 4)},
+       "Exzentrizität 0,4798 unter 0,4799"},
+      {"only the stored number", "Exzentrizität {>} liegt über {}", {Plain(0.65, 2), Plain(0.65, 2)},
+       "Exzentrizität 0,65 (gespeichert knapp über 0,65) liegt über 0,65"},
+      {"a partner further back", "{} liegt innerhalb {} ± {} ({<-3} bis {>-4})",
+       {Dpt(0.25), Dpt(0.125, {}, 3), Dpt(0.125, {}, 3), Dpt(0.0000004, {}, 3), Dpt(0.2500004, {}, 3)},
+       "0,25 dpt liegt innerhalb 0,125 dpt ± 0,125 dpt (0,000 dpt bis 0,2500004 dpt)"},
+      {"a partner further on", "|d| = {>2} und {>} über {}", {Dpt(0.5001, {}, 3), Dpt(0.7, {}, 3), Dpt(0.5)},
+       "|d| = 0,5001 dpt und 0,700 dpt über 0,50 dpt"},
+      {"no number", "{>} über {}", {Dpt(kNaN), Dpt(0.5)}, "– über 0,50 dpt"},
+      {"no partner", "Wert {<}", {Dpt(0.5)}, "Wert 0,50 dpt"},
+      {"not a placeholder", "{x} {<3 {}", {Dpt(0.5)}, "{x} {<3 0,50 dpt"},
+  };
+  for (const Case& c : cases) {
+    TTrace t;
+    t.Value(c.text, c.numbers);
+    EXPECT_EQ(pages::ExplainText(t.Entries()[0], ','), c.line) << c.what;
+  }
+}
+
+// Lines of an account that state a strict comparison ("a über b", "a liegt unter b",
+// "a kleiner als b") whose numbers, as written, contradict it.
+std::vector<std::string> ContradictingLines(const TTrace& t) {
+  static const std::regex kComparison(
+      R"((-?\d+(?:,\d+)?)(?:°| [a-z/]+)? (?:liegt )?(über|unter|kleiner als) (-?\d+(?:,\d+)?))");
+  auto number = [](std::string text) {
+    for (char& c : text)
+      if (c == ',') c = '.';
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  std::vector<std::string> found;
+  for (const std::string& line : pages::ExplainLines(t, ',')) {
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), kComparison);
+         it != std::sregex_iterator(); ++it) {
+      // One side of an either-or ("liegt unter 45° oder ab 135°") need not hold alone.
+      const size_t end = static_cast<size_t>(it->position() + it->length());
+      if (line.substr(end, 10).find(" oder ") != std::string::npos) continue;
+      const double a = number((*it)[1]), b = number((*it)[3]);
+      const bool above = (*it)[2] == "über";
+      if (above ? !(a > b) : !(a < b)) found.push_back(line);
+    }
+  }
+  return found;
 }
 
 // Sets of first-fit values over the rules: flat meridian horizontal or vertical, spherical,
@@ -178,6 +243,46 @@ TEST(ExplainRecord, RefitLensIsTheSameWithAndWithoutTheRecord) {
       EXPECT_EQ(asked, b.btxAsked ? (btx ? "yes" : "no") : "notAsked") << what;
     }
   }
+}
+
+// No account says "0,65 liegt über 0,65": over the first-fit and refit values above, the
+// eccentricities at the suitability and design limits and residual cylinders near the
+// prism limits, every strict comparison reads true with the numbers as written.
+TEST(ExplainRecord, NoStrictComparisonContradictsItsNumbers) {
+  std::vector<firstfit::EyeInput> inputs = FirstFitInputs();
+  for (double exz : {0.19, 0.20, 0.47, 0.48, 0.64, 0.65})
+    inputs.push_back({7.80, 7.60, 0, exz, 11.5, -3, -1, 180, 12});
+  for (int quarter = 0; quarter <= 12; ++quarter)
+    for (double rst : {7.80, 7.70, 7.60, 7.50})
+      inputs.push_back({7.80, rst, 0, 0.45, 11.5, -2, -0.25 * quarter, 180, 12});
+  for (const firstfit::EyeInput& in : inputs) {
+    TKiroCalculate engine;
+    firstfit::EyeState state;
+    TTrace t;
+    firstfit::ProposeOptions options;
+    options.trace = &t;
+    firstfit::ProposeEye(engine, in, state, [](double) { return false; }, ',', options);
+    EXPECT_EQ(ContradictingLines(t), std::vector<std::string>{})
+        << in.rfl << "/" << in.rst << " e " << in.exz << " cyl " << in.cyl;
+  }
+  for (const pages::refit::RefitInputs& in : RefitInputs()) {
+    TCalculationToric engine;
+    TTrace t;
+    pages::refit::CalculateRefitLens(engine, in, ',', [](const TBtxQuestion&) { return true; }, &t);
+    EXPECT_EQ(ContradictingLines(t), std::vector<std::string>{}) << in.trialTypeText;
+  }
+  // The suitability check at 0,65 in words.
+  TKiroCalculate engine;
+  firstfit::EyeState state;
+  TTrace t;
+  firstfit::ProposeOptions options;
+  options.trace = &t;
+  firstfit::ProposeEye(engine, {7.80, 7.60, 0, 0.65, 11.5, -3, -1, 180, 12}, state, {}, ',', options);
+  ASSERT_FALSE(t.Empty());
+  EXPECT_EQ(pages::ExplainLine(t.Entries().back(), ','),
+            "Abbruch: Eignungsprüfung: Exzentrizität 0,65 (gespeichert knapp über 0,65) liegt über 0,65 "
+            "(mit zwei Dezimalen geeignet: 0,20 bis 0,64); die Anpassung einer QUON ist nicht sinnvoll, "
+            "kein Vorschlag");
 }
 
 }  // namespace

@@ -194,6 +194,71 @@ TEST(FirstFitMessages, PrismQuestionShowsTheSignedCylinder) {
   EXPECT_EQ(PrismQuestion(-1.0, ','), "Restzylinder (-1,00dpt) erwartet. Stabilisierungs-Prisma gewünscht?");
 }
 
+// The lens type at each toricity limit, as the typed decimals give the toricity: every pair
+// of radii on the fields' 0.01 mm grid with the same difference gets the same back, the flat
+// radius swept over the field's whole range (5,00 to 20,00 mm), on the limit and one step
+// either side. The radii are read from their texts as the fields hold them, and the account
+// names the difference it decided on.
+struct ToricityLimit {
+  const char* name;
+  double aflm;  // 0: flat meridian horizontal; 90: vertical
+  int limit;    // hundredths of a millimetre
+  TKiroContactLensType below, on, above;
+};
+
+void PrintTo(const ToricityLimit& c, std::ostream* os) { *os << c.name; }
+
+class FirstFitToricityLimit : public ::testing::TestWithParam<ToricityLimit> {};
+
+// A radius typed as whole hundredths, as its field reads the text back.
+double Typed(int hundredths) {
+  const std::string text = std::to_string(hundredths / 100) + "," +
+                           (hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100);
+  return orvek::ReadValue(text, kFitRfl.step, kFitRfl.defaultValue);
+}
+
+TEST_P(FirstFitToricityLimit, SameDecimalDifferenceSameBackAcrossTheRange) {
+  const ToricityLimit& c = GetParam();
+  for (int offset : {-1, 0, 1}) {
+    const int difference = c.limit + offset;
+    const TKiroContactLensType expected = offset < 0 ? c.below : offset == 0 ? c.on : c.above;
+    std::vector<int> wrong;  // flat radii (hundredths) that decided otherwise or named another dR
+    int pairs = 0;
+    for (int rfl = 500 + difference; rfl <= 2000; ++rfl, ++pairs) {
+      const EyeInput in = Eye(Typed(rfl), Typed(rfl - difference), c.aflm, 0.45, 11.5, -3, 0, 0, 12);
+      TKiroCalculate engine;
+      EyeState state;
+      TTrace t;
+      ProposeOptions options;
+      options.trace = &t;
+      ProposeEye(engine, in, state, {}, ',', options);
+      std::string choice;
+      double dR = kNaN;
+      for (const TTraceEntry& e : t.Entries()) {
+        if (e.key == "backSurface") choice = e.choice;
+        for (const TTraceNumber& n : e.numbers)
+          if (n.name == "dR") dR = n.value;
+      }
+      if (choice != ToString(expected) || dR != difference / 100.0) wrong.push_back(rfl);
+    }
+    EXPECT_GT(pairs, 1000);
+    EXPECT_TRUE(wrong.empty()) << c.name << ", difference " << difference << ": " << wrong.size()
+                               << " of " << pairs << " pairs decide otherwise or name another dR, the first with the flat radius "
+                               << (wrong.empty() ? 0 : wrong.front()) << " hundredths";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FirstFitToricityLimit,
+    ::testing::Values(
+        // Flat meridian horizontal: spherical below 0,45, MAC below 0,60, toric from there.
+        ToricityLimit{"horizontal_045", 0, 45, CLT_SPH, CLT_MAC, CLT_MAC},
+        ToricityLimit{"horizontal_060", 0, 60, CLT_MAC, CLT_TORIC, CLT_TORIC},
+        // Otherwise: spherical up to 0,25 inclusive, MAC below 0,35, toric from there.
+        ToricityLimit{"vertical_025", 90, 25, CLT_SPH, CLT_SPH, CLT_MAC},
+        ToricityLimit{"vertical_035", 90, 35, CLT_MAC, CLT_TORIC, CLT_TORIC}),
+    [](const ::testing::TestParamInfo<ToricityLimit>& info) { return std::string(info.param.name); });
+
 // The reproducers of extreme input on a 7.80 / 7.60 cornea (flat meridian at 0, 11.5 mm):
 // the refraction at its vertex distance and what the eye then gets.
 struct ExtremeCase {

@@ -295,6 +295,56 @@ TEST_F(RefitLens, TrialRadiiTooCloseStopsWithMessage) {
   EXPECT_EQ(Run().outcome, RefitResult::Outcome::Shown);
 }
 
+// Both radius checks decide on the decimal difference of the trial radii: 0,25 mm apart
+// passes wherever the radii lie (8,20 / 7,95 among them), 0,20 is refused everywhere, 0,30
+// passes. Swept over the trial fields' range (5,00 to 20,00 mm on their 0,05 grid).
+TEST_F(RefitLens, TrialRadiiChecksDecideOnTheDecimalDifferenceAcrossTheRange) {
+  in.trialTypeText = std::string(kTrialTypeItems[0]);  // RT: steep radius shown
+  for (int difference : {20, 25, 30}) {
+    const bool passes = difference >= 25;
+    int wrong = 0;
+    for (int rfl = 500 + difference; rfl <= 2000; rfl += 5) {
+      const double flat = rfl / 100.0, steep = (rfl - difference) / 100.0;
+      for (LeftField left : {LeftField::TrialRfl, LeftField::TrialRst}) {
+        const LeaveCheck check = CheckTrialField(T::sRT, left, flat, steep, kNoValue, kNoValue);
+        if (check.message.empty() != passes || check.showFinalSteep != passes) ++wrong;
+      }
+      // The calculation's own check (below 0,24) decides alike.
+      in.rfl = {flat};
+      in.rst = {steep};
+      in.rflRZ = {flat};
+      in.rstRZ = {steep};
+      if ((Run().outcome == RefitResult::Outcome::TrialRadiiTooClose) == passes) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "radii " << difference << " hundredths apart";
+  }
+}
+
+// A bitoric trial lens 8,20 / 7,95 passes the checks and calculates, and the
+// account names the difference it decided on.
+TEST_F(RefitLens, BitoricTrialLensQuarterMillimetreApartCalculates) {
+  in.trialTypeText = std::string(kTrialTypeItems[1]);
+  in.rfl = {8.20};
+  in.rst = {7.95};
+  in.dptst = {-5.00};
+  in.rflRZ = {8.20};
+  in.rstRZ = {7.95};
+  TTrace t;
+  const LeaveCheck check =
+      CheckTrialField(T::sBT, LeftField::TrialRst, 8.20, 7.95, -3.00, -5.00, &t);
+  EXPECT_EQ(check.message, "");
+  EXPECT_TRUE(check.showFinalSteep);
+  ASSERT_EQ(t.Entries().size(), 1u);
+  EXPECT_EQ(t.Entries()[0].numbers[2].value, 0.25);
+  EXPECT_EQ(Run().outcome, RefitResult::Outcome::Shown);
+  in.rfl = {16.15};
+  in.rst = {15.90};
+  in.rflRZ = {16.15};
+  in.rstRZ = {15.90};
+  EXPECT_EQ(CheckTrialField(T::sBT, LeftField::TrialRfl, 16.15, 15.90, -3.00, -5.00).message, "");
+  EXPECT_NE(Run().outcome, RefitResult::Outcome::TrialRadiiTooClose);
+}
+
 TEST_F(RefitLens, BtxQuestionAnsweredByCaller) {
   in.trialTypeText = std::string(kTrialTypeItems[0]);
   in.trialMaterialText = "ZYQ";

@@ -125,6 +125,37 @@ TEST(TopographyPage, EccentricityThatCannotBeComputedIsEmpty) {
   EXPECT_EQ(CalculateExz(7.8, 7.6, 8.0, 0, 30, true, ','), "0,62");
 }
 
+// A sagittal radius on the steep meridian that the central toricity cancels has no
+// eccentricity, wherever the radii lie: the corrected radius is summed as the decimals
+// typed and comes to exactly 0, where the sum of the stored numbers leaves a residue that
+// reads as a huge eccentricity. Swept over the steep radius with the flat meridian at 0 and
+// at 90.
+TEST(TopographyPage, SagittalRadiusCancelledByTheToricityHasNoEccentricity) {
+  for (double axis : {0.0, 90.0}) {
+    int wrong = 0;
+    for (int rst = 500; rst + 680 <= 2000; ++rst) {
+      TopoEye eye;
+      eye.rfl = (rst + 680) / 100.0;
+      eye.rst = rst / 100.0;
+      eye.aflm = axis;
+      eye.rs = {8.00, 6.80, 8.00, 6.80};
+      eye.mw = 30;
+      const auto e = MeridionalEccentricities(eye, ',');
+      const auto values = MeridionalEccentricityValues(eye);
+      if (!e[1].empty() || !e[3].empty() || values[1] || values[3] || e[0].empty() || e[2].empty())
+        ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "axis " << axis;
+  }
+  TopoEye eye;
+  eye.rfl = 13.30;
+  eye.rst = 6.50;
+  eye.aflm = 0;
+  eye.rs = {8.00, 6.80, 8.00, 7.90};
+  eye.mw = 30;
+  EXPECT_EQ(MeridionalEccentricities(eye, ','), (std::array<std::string, 4>{"0,88", "", "0,88", "-11,65"}));
+}
+
 TEST(TopographyPage, TransferOfferedWhileBothGroupsHoldValues) {
   EXPECT_TRUE(TransferOffered(ExampleEye(0)));
   TopoEye noAxis = ExampleEye(kNoValue);
