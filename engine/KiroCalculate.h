@@ -77,6 +77,9 @@ struct TKiroCorneaData {
   double Z22 = 0;    // topography value; -1 = not given
 };
 
+// A mean eccentricity (HHe) at or below this is not given: SetCornea derives it.
+inline constexpr double kEccentricityNotGiven = -1.0;
+
 // Spectacle refraction. Powers in D, axis in degrees, vertex distance in mm.
 struct TKiroRefractionData {
   double sph = 0;
@@ -224,7 +227,7 @@ class TKiroCalculate {
   TKiroCorneaData fCornea;
   TKiroContactLensData fContactLens;
   bool fWithQUONF = false;
-  // Kept for the record layout of the engine; nothing reads them.
+  // Members of the engine's data model that no routine reads.
   [[maybe_unused]] std::int32_t fKeratokonusState = 0;
   TKiroContactLensDesign fLensDesign = CLD_NONE;
   TKiroContactLensType fLensType = CLT_NONE;
@@ -241,12 +244,4 @@ class TKiroCalculate {
   [[maybe_unused]] bool fOblique = false;
   bool fZYQ = false;
   TTrace* fTrace = nullptr;
-
-  // Refraction in minus-cylinder form (s, c, a) of the stored refraction.
-  TKiroRefractionData MinusCylinder(TTrace* trace = nullptr) const;
-  // GetSph0, GetCyl0, GetGA and VertexConversionValid, recording into trace when given.
-  double Sph0(TTrace* trace) const;
-  double Cyl0(TTrace* trace) const;
-  void GA(TKiroRefractionData& Result, TTrace* trace) const;
-  bool VertexConversionValid(TTrace* trace) const;
 };
