@@ -8,6 +8,12 @@
 
 namespace {
 
+// The mean of a pair of sagittal radii leans towards the steeper one as the pair differs
+// more (mm, as typed): the plain mean up to the first limit, two to one below the second,
+// else three to one.
+constexpr long double kPlainMeanUpTo = 0.3L;
+constexpr long double kTwoToOneBelow = 0.7L;
+
 double rad(double degrees) { return optics::Rad(degrees); }
 
 double sqr(double x) { return x * x; }
@@ -73,9 +79,9 @@ double TCornea::GewRadius(double a, double b) {
   // The bands decide on the decimal difference of the two radii.
   const long double diff = hundredths::Apart(hi, lo);
   double value = 0.0;
-  if (diff <= hundredths::Limit(0.3L))
+  if (diff <= hundredths::Limit(kPlainMeanUpTo))
     value = (hi + lo) / 2.0;
-  else if (diff < hundredths::Limit(0.7L))
+  else if (diff < hundredths::Limit(kTwoToOneBelow))
     value = (hi + 2.0 * lo) / 3.0;
   else
     value = (hi + 3.0 * lo) / 4.0;
