@@ -16,7 +16,7 @@ constexpr long double kTwoToOneBelow = 0.7L;
 
 double rad(double degrees) { return optics::Rad(degrees); }
 
-double sqr(double x) { return x * x; }
+double Square(double x) { return x * x; }
 
 // Sagittal radius corrected by the central toricity d (added on the flat meridian,
 // subtracted on the steep one), or the raw radius when no correction applies. Summed in
@@ -99,13 +99,13 @@ double TCornea::Exzentricity(double r, double s, double ang) {
   if (r > s) {
     const double sine = std::sin(rad(ang));
     if (sine == 0.0) return -1.0;
-    value = -std::sqrt(std::fabs(1.0 - sqr(r / s))) / sine;
+    value = -std::sqrt(std::fabs(1.0 - Square(r / s))) / sine;
   } else if (r == s) {
     return 0.0;
   } else if (r < s) {
     if (ang == 0.0) return -1.0;
     const double sine = std::sin(rad(ang));
-    const double radicand = 1.0 - sqr(r / s);
+    const double radicand = 1.0 - Square(r / s);
     if (sine == 0.0 || radicand < 0.0) return -1.0;
     value = std::sqrt(radicand) / sine;
   }

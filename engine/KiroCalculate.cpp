@@ -11,7 +11,7 @@
 
 namespace {
 
-using ld = long double;
+using Extended = long double;
 using trace::Degrees;
 using trace::Dpt;
 using trace::Mm;
@@ -25,13 +25,13 @@ using trace::Plain;
 
 // Design by the mean corneal eccentricity: QUON-F below the first limit, QUON below the
 // second; from the first on, the caller's default design.
-constexpr ld kQuonFBelow = 0.6499L;
-constexpr ld kQuonBelow = 0.4799L;
+constexpr Extended kQuonFBelow = 0.6499L;
+constexpr Extended kQuonBelow = 0.4799L;
 
 // Total diameter by the corneal diameter: the first band whose limit the corneal diameter
 // lies below gives the lens's diameter, none the largest.
 struct DiameterBand {
-  ld hhdBelow;  // mm
+  Extended hhdBelow;  // mm
   double dg;    // mm
 };
 constexpr DiameterBand kDiameterBands[] = {{11.191L, 9.2}, {12.201L, 9.6}, {12.601L, 10.0}};
@@ -44,28 +44,28 @@ constexpr std::int32_t kQuonBackEccentricityTenths = 3;
 // Back surface by the corneal toricity dR (mm). Flat meridian horizontal (Rh > Rv):
 // spherical below the first limit, MAC below the second, else toric. Otherwise: spherical
 // up to the first limit (included), MAC below the second, else toric.
-constexpr ld kHorizontalSphericalBelow = 0.45L;
-constexpr ld kHorizontalMacBelow = 0.6L;
-constexpr ld kOtherSphericalUpTo = 0.25L;
-constexpr ld kOtherMacBelow = 0.35L;
+constexpr Extended kHorizontalSphericalBelow = 0.45L;
+constexpr Extended kHorizontalMacBelow = 0.6L;
+constexpr Extended kOtherSphericalUpTo = 0.25L;
+constexpr Extended kOtherMacBelow = 0.35L;
 
 // Back optic zone radii: a flattening added to the corneal radius, then rounded to the
 // radius step. Flat meridian horizontal: the flat radius of a QUON and of a QUON-F; the
 // steep radius of a toric lens, the larger one when dR lies above the limit.
-constexpr ld kQuonFlattening = 0.05L;
-constexpr ld kQuonFFlattening = 0.0L;
-constexpr ld kToricSteepFlattening = 0.1L;
-constexpr ld kToricSteepFlatteningLarge = 0.15L;
-constexpr ld kToricSteepLargeAbove = 0.45L;
+constexpr Extended kQuonFlattening = 0.05L;
+constexpr Extended kQuonFFlattening = 0.0L;
+constexpr Extended kToricSteepFlattening = 0.1L;
+constexpr Extended kToricSteepFlatteningLarge = 0.15L;
+constexpr Extended kToricSteepLargeAbove = 0.45L;
 // Otherwise: the flat radius of a spherical, a MAC and a toric lens; the toric steep radius.
-constexpr ld kOtherSphericalFlattening = 0.05L;
-constexpr ld kOtherMacFlattening = 0.15L;
-constexpr ld kOtherToricFlattening = 0.1L;
-constexpr ld kOtherToricSteepFlattening = 0.05L;
+constexpr Extended kOtherSphericalFlattening = 0.05L;
+constexpr Extended kOtherMacFlattening = 0.15L;
+constexpr Extended kOtherToricFlattening = 0.1L;
+constexpr Extended kOtherToricSteepFlattening = 0.05L;
 // The steep radius of a MAC lens lies this far below its flat radius (not rounded again).
-constexpr ld kMacStep = 0.35L;
+constexpr Extended kMacStep = 0.35L;
 // Radii are rounded to 1 / kRadiusStepsPerMm = 0.05 mm.
-constexpr ld kRadiusStepsPerMm = 20.0L;
+constexpr Extended kRadiusStepsPerMm = 20.0L;
 constexpr double kRadiusStep = 1.0 / static_cast<double>(kRadiusStepsPerMm);
 
 // Powers are rounded to quarter dioptres.
@@ -77,17 +77,17 @@ constexpr double kSphereConvertedFrom = 1.0;
 // factor (n of the tear film - 1, per metre: 336 D·mm); the corneal cylinder of the
 // residual astigmatism, (1.3375 - 1) per metre; the value it takes when a radius is 0.
 constexpr double kLensIndex = 1.427;
-constexpr ld kTearLensFactor = 336.0L;
-constexpr ld kResidualKeratometricFactor = 337.5L;
+constexpr Extended kTearLensFactor = 336.0L;
+constexpr Extended kResidualKeratometricFactor = 337.5L;
 constexpr double kNoCornealCylinder = -999;
 // The flat power of both toric candidates lies this much below the spherical lens's (D).
-constexpr ld kToricPowerReduction = 0.15L;
+constexpr Extended kToricPowerReduction = 0.15L;
 
 // A spherical lens whose residual cylinder reaches this (D) may be ordered with a
 // stabilising prism.
-constexpr ld kPrismHintFrom = 0.75L;
+constexpr Extended kPrismHintFrom = 0.75L;
 // A toric choice accepts a type whose test leaves at most this much astigmatism (D).
-constexpr ld kAstigmatismTolerance = 0.5L;
+constexpr Extended kAstigmatismTolerance = 0.5L;
 
 // A meridional eccentricity (e1..e4) at or below this is not given.
 constexpr double kMeridionalEccentricityNotGiven = -10.0;
@@ -119,9 +119,9 @@ void RequireFinite(std::initializer_list<double> values) {
 }
 
 // Division that faults on a zero divisor or a non-finite result.
-ld Div(ld a, ld b) {
+Extended Div(Extended a, Extended b) {
   Require(b != 0.0L);
-  const ld r = a / b;
+  const Extended r = a / b;
   Require(std::isfinite(r));
   return r;
 }
@@ -129,12 +129,12 @@ ld Div(ld a, ld b) {
 // Power p carried from vertex distance h (mm) to the cornea, through the one plausibility
 // guard of this engine's conversion: a pole, a change of sign or a power that no orderable
 // lens can follow from is a VertexFault.
-ld VertexPower(ld p, ld h) {
-  const ld divisor = 1.0L - 0.001L * h * p;
+Extended VertexPower(Extended p, Extended h) {
+  const Extended divisor = 1.0L - 0.001L * h * p;
   if (!vertex::DivisorPlausible(divisor))
     throw VertexFault{{},
                       {static_cast<double>(p), static_cast<double>(h), static_cast<double>(divisor), 0.0, true}};
-  const ld converted = Div(p, divisor);
+  const Extended converted = Div(p, divisor);
   if (!vertex::PowerPlausible(converted))
     throw VertexFault{{},
                       {static_cast<double>(p), static_cast<double>(h), static_cast<double>(divisor),
@@ -142,13 +142,13 @@ ld VertexPower(ld p, ld h) {
   return converted;
 }
 
-ld Sqrt(ld x) {
+Extended Sqrt(Extended x) {
   Require(x >= 0.0L && std::isfinite(x));
   return std::sqrt(x);
 }
 
 // Stores an extended result as double; overflow or a non-finite value is a fault.
-double Store(ld x) {
+double Store(Extended x) {
   const double d = static_cast<double>(x);
   Require(std::isfinite(d));
   return d;
@@ -198,7 +198,7 @@ VertexCheck CheckVertexConversion(const TKiroRefractionData& refraction) {
     if (refraction.HSA > 0) {
       // Both meridians, as the cylinder at vertex distance 0 converts them.
       VertexPower(m.sph, refraction.HSA);
-      const double sum = Store(static_cast<ld>(m.sph) + m.cyl);
+      const double sum = Store(static_cast<Extended>(m.sph) + m.cyl);
       meridian = "Sphäre + Zylinder";
       VertexPower(sum, refraction.HSA);
     }
@@ -314,9 +314,9 @@ CylinderAtZero CylinderAtZeroOf(const TKiroRefractionData& refraction) {
     if (refraction.HSA > 0) {
       const double h = refraction.HSA;
       const double p1 = Store(VertexPower(z.sph, h));
-      const double sc = Store(static_cast<ld>(z.sph) + z.cyl);
+      const double sc = Store(static_cast<Extended>(z.sph) + z.cyl);
       const double p2 = Store(VertexPower(sc, h));
-      z.c0 = Store(static_cast<ld>(p2) - p1);
+      z.c0 = Store(static_cast<Extended>(p2) - p1);
       z.sum = sc;
       z.sphAtZero = p1;
       z.sumAtZero = p2;
@@ -386,15 +386,15 @@ ResidualAstigmatism ResidualAstigmatismOf(const TKiroRefractionData& refraction,
     TKiroResidualAstig K = PowerVector(k, Kc);
     K.SEq = Store(Kc / 2.0L);
     TKiroResidualAstig F;
-    F.J0 = Store(static_cast<ld>(R.J0) - K.J0);
-    F.J45 = Store(static_cast<ld>(R.J45) - K.J45);
-    F.SEq = Store(static_cast<ld>(R.SEq) - K.SEq);
+    F.J0 = Store(static_cast<Extended>(R.J0) - K.J0);
+    F.J45 = Store(static_cast<Extended>(R.J45) - K.J45);
+    F.SEq = Store(static_cast<Extended>(R.SEq) - K.SEq);
     g.cornea = K;
     g.difference = F;
 
-    double axis = deg(Store(0.5L * std::atan2(static_cast<ld>(F.J45), static_cast<ld>(F.J0))));
+    double axis = deg(Store(0.5L * std::atan2(static_cast<Extended>(F.J45), static_cast<Extended>(F.J0))));
     if (axis < 0) axis = Store(axis + 180.0L);
-    const double cyl = Store(2.0L * Sqrt(static_cast<ld>(F.J0) * F.J0 + static_cast<ld>(F.J45) * F.J45));
+    const double cyl = Store(2.0L * Sqrt(static_cast<Extended>(F.J0) * F.J0 + static_cast<Extended>(F.J45) * F.J45));
     const double sph = Store(F.SEq - cyl / 2.0L);
     TKiroRefractionData residual;
     residual.sph = sph;
@@ -452,13 +452,13 @@ struct RadiusStep {
   const char* from = "";    // "Rfl", "Rst"
   const char* name = "";    // the named value
   double radius = 0;        // the corneal radius, or the flat back radius
-  ld add = 0;               // the flattening
+  Extended add = 0;               // the flattening
   double sum = 0;
   double result = 0;
   const char* rule = nullptr;  // why this flattening applies: dR against its limit
 };
 
-RadiusStep Rounded(const char* which, const char* from, double radius, ld add, const char* name,
+RadiusStep Rounded(const char* which, const char* from, double radius, Extended add, const char* name,
                    const char* rule = nullptr) {
   RadiusStep s;
   s.which = which;
@@ -513,7 +513,7 @@ void ComputeGeometry(const TKiroCorneaData& c, TKiroContactLensData& lens, Geome
   RequireFinite({c.Rh, c.Rv, c.HHd});
   // The toricity as the typed decimals give it, in whole hundredths: every rule below
   // decides on it, so the same decimal toricity gives the same lens wherever the radii lie.
-  const ld dRHundredths = hundredths::Apart(c.Rv, c.Rh);
+  const Extended dRHundredths = hundredths::Apart(c.Rv, c.Rh);
   g.dR = Store(hundredths::ToDouble(dRHundredths));
   g.Rh = c.Rh;
   g.Rv = c.Rv;
@@ -748,8 +748,8 @@ struct RtCandidate {  // CalculateRTPower
 struct ToricDecision {
   double cyl0 = 0;
   double d = 0;        // |CorneaCyl| - |cyl0|
-  ld btcTest = 0;      // CLT_TORIC: |d|
-  ld rtTest = 0;       // CLT_MAC: d + |IndAst|; CLT_TORIC: |d + |IndAst||
+  Extended btcTest = 0;      // CLT_TORIC: |d|
+  Extended rtTest = 0;       // CLT_MAC: d + |IndAst|; CLT_TORIC: |d + |IndAst||
   int rule = 0;        // CLT_TORIC: 1 |d|, 2 |d + |IndAst||, 3 and 4 the smaller residual cylinder
   TKiroContactLensType type = CLT_NONE;
   double fv = 0;
@@ -782,7 +782,7 @@ struct FrontSurface {
 
 // The flat power of both toric candidates: kToricPowerReduction below the spherical lens's.
 double ToricFlatPower(double sph0, double ptf, double& unrounded) {
-  unrounded = Store(sph0 - static_cast<ld>(ptf) - kToricPowerReduction);
+  unrounded = Store(sph0 - static_cast<Extended>(ptf) - kToricPowerReduction);
   return RoundDpt(unrounded, kPowerStep);
 }
 
@@ -808,9 +808,9 @@ BtcCandidate CalculateBTCPower(const ToricVectors& v, double sph0, double ptf, d
     b.X = Store(Div(1.0L, r02) - Div(1.0L, r01));
     b.fvstUnrounded = Store(b.X * 1000.0L + b.fv - b.X * (1000.0L + kTearLensFactor));
     b.fvst = RoundDpt(b.fvstUnrounded, kPowerStep);
-    b.J0 = Store(static_cast<ld>(v.refraction.J0) - v.keratometry.J0);
-    b.J45 = Store(static_cast<ld>(v.refraction.J45) - v.keratometry.J45);
-    b.C = Store(-2.0L * Sqrt(static_cast<ld>(b.J0) * b.J0 + static_cast<ld>(b.J45) * b.J45));
+    b.J0 = Store(static_cast<Extended>(v.refraction.J0) - v.keratometry.J0);
+    b.J45 = Store(static_cast<Extended>(v.refraction.J45) - v.keratometry.J45);
+    b.C = Store(-2.0L * Sqrt(static_cast<Extended>(b.J0) * b.J0 + static_cast<Extended>(b.J45) * b.J45));
     b.ok = true;
   } catch (...) {
   }
@@ -823,13 +823,13 @@ RtCandidate CalculateRTPower(const BtcCandidate& btc, double sph0, double ptf, d
   try {
     double unrounded = 0;
     r.fv = ToricFlatPower(sph0, ptf, unrounded);
-    const ld tearFilm = optics::kTearFilmIndex<ld>;
+    const Extended tearFilm = optics::kTearFilmIndex<Extended>;
     r.inducedAstigmatism = Store((Div(kLensIndex - tearFilm, r01) - Div(kLensIndex - tearFilm, r02)) * 1000.0L);
     const double k = rad(aflm);
     const TKiroResidualAstig I = PowerVector(k, r.inducedAstigmatism);
-    r.j0 = Store(static_cast<ld>(btc.J0) - I.J0);
-    r.j45 = Store(static_cast<ld>(btc.J45) - I.J45);
-    r.C = Store(-2.0L * Sqrt(static_cast<ld>(r.j0) * r.j0 + static_cast<ld>(r.j45) * r.j45));
+    r.j0 = Store(static_cast<Extended>(btc.J0) - I.J0);
+    r.j45 = Store(static_cast<Extended>(btc.J45) - I.J45);
+    r.C = Store(-2.0L * Sqrt(static_cast<Extended>(r.j0) * r.j0 + static_cast<Extended>(r.j45) * r.j45));
     r.ok = true;
   } catch (...) {
   }
@@ -842,8 +842,8 @@ ToricDecision ChooseToric(TKiroContactLensType from, double cornealAstigmatism, 
   ToricDecision t;
   t.cyl0 = cyl0;
   // d: how much of the corneal astigmatism the refraction does not show.
-  t.d = Store(std::fabs(static_cast<ld>(cornealAstigmatism)) - std::fabs(cyl0));
-  const ld inducedAbs = std::fabs(static_cast<ld>(rt.inducedAstigmatism));
+  t.d = Store(std::fabs(static_cast<Extended>(cornealAstigmatism)) - std::fabs(cyl0));
+  const Extended inducedAbs = std::fabs(static_cast<Extended>(rt.inducedAstigmatism));
   if (from == CLT_MAC) {
     t.rtTest = t.d + inducedAbs;
     if (t.rtTest <= kAstigmatismTolerance) {
@@ -851,7 +851,7 @@ ToricDecision ChooseToric(TKiroContactLensType from, double cornealAstigmatism, 
       lens.fv = rt.fv;
     }
   } else {
-    t.btcTest = std::fabs(static_cast<ld>(t.d));
+    t.btcTest = std::fabs(static_cast<Extended>(t.d));
     t.rtTest = std::fabs(t.d + inducedAbs);
     if (t.btcTest <= kAstigmatismTolerance) {
       t.rule = 1;
@@ -888,12 +888,12 @@ void ComputeFrontSurface(const TKiroCorneaData& cornea, const TKiroRefractionDat
   f.aflm = cornea.Aflm;
   // The engine's own form (0.376 / R, each division guarded): not optics::CornealAstigmatism,
   // whose different order of operations could round the last bit otherwise.
-  const ld keratometric = optics::kKeratometricIndex<ld>;
+  const Extended keratometric = optics::kKeratometricIndex<Extended>;
   const double CorneaCyl = Store((Div(keratometric, f.rfl) - Div(keratometric, f.rst)) * 1000.0L);
   f.cornealAstigmatism = CorneaCyl;
   f.r0fl = lens.r0fl;
-  const double ptf = Store(Div((static_cast<ld>(f.rfl) - lens.r0fl) * kTearLensFactor,
-                               static_cast<ld>(f.rfl) * lens.r0fl));
+  const double ptf = Store(Div((static_cast<Extended>(f.rfl) - lens.r0fl) * kTearLensFactor,
+                               static_cast<Extended>(f.rfl) * lens.r0fl));
   f.tearLens = ptf;
 
   f.distance = refraction.HSA;
@@ -901,7 +901,7 @@ void ComputeFrontSurface(const TKiroCorneaData& cornea, const TKiroRefractionDat
   const double sph0 = f.sphere->s0;
   FlatPower flat;
   flat.sph0 = sph0;
-  flat.unrounded = Store(sph0 - static_cast<ld>(ptf));
+  flat.unrounded = Store(sph0 - static_cast<Extended>(ptf));
   lens.fv = RoundDpt(flat.unrounded, kPowerStep);
   flat.fv = lens.fv;
   f.flat = flat;
@@ -912,7 +912,7 @@ void ComputeFrontSurface(const TKiroCorneaData& cornea, const TKiroRefractionDat
   e.residualCyl = Res.cyl;
   e.residualSph = Res.sph;
   lens.C = -Res.cyl;
-  lens.S = Store(static_cast<ld>(Res.cyl) + Res.sph - lens.fv - ptf);
+  lens.S = Store(static_cast<Extended>(Res.cyl) + Res.sph - lens.fv - ptf);
   e.axisAbove90 = Res.Axis > 90;
   lens.A = e.axisAbove90 ? Store(Res.Axis - 90.0L) : Store(Res.Axis + 90.0L);
   e.C = lens.C;
@@ -1103,32 +1103,32 @@ const char* ToString(TKiroContactLensType type) {
 }
 
 // In extended precision, as every expression of the engine.
-double rad(double Winkel) { return static_cast<double>(optics::Rad<ld>(Winkel)); }
-double deg(double Winkel) { return static_cast<double>(optics::Deg<ld>(Winkel)); }
+double rad(double Winkel) { return static_cast<double>(optics::Rad<Extended>(Winkel)); }
+double deg(double Winkel) { return static_cast<double>(optics::Deg<Extended>(Winkel)); }
 
 double RoundRadius(double value) {
   try {
     return Store(std::trunc(value * kRadiusStepsPerMm + 0.5L) / kRadiusStepsPerMm);
   } catch (const Fault&) {
-    throw KiroCalcFault();
+    throw EKiroCalcFault();
   }
 }
 
 double RoundDpt(double value, double roundTo) {
   try {
-    const ld q = Div(value, roundTo);
+    const Extended q = Div(value, roundTo);
     // The whole number of steps must fit a 64-bit integer.
     Require(std::fabs(q) < 9.2e18L);
     // Nearest, exact halves to the even neighbour. rint rounds as nearbyint does and only
     // may raise the inexact flag, which nothing reads; nearbyint on long double saves and
     // restores the whole floating-point environment, which costs more than the rounding.
-    const ld n = std::rint(q);
+    const Extended n = std::rint(q);
     const double rest = Store(value - n * roundTo);
-    ld result = n * roundTo;
+    Extended result = n * roundTo;
     if (rest >= roundTo / 2.0L) result += roundTo;
     return Store(result);
   } catch (const Fault&) {
-    throw KiroCalcFault();
+    throw EKiroCalcFault();
   }
 }
 
@@ -1189,18 +1189,18 @@ double TKiroCalculate::AverageEccentricity() const {
         ci[i] = e[i];
       } else {
         const double r0 = (i % 2 == 0) ? c.Rh : c.Rv;
-        const ld ratio = Div(r0, rs[i]);
+        const Extended ratio = Div(r0, rs[i]);
         const double z = Store(1.0L - ratio * ratio);
-        ci[i] = z > 0 ? Store(2.0L * Sqrt(z)) : Store(-2.0L * Sqrt(-static_cast<ld>(z)));
+        ci[i] = z > 0 ? Store(2.0L * Sqrt(z)) : Store(-2.0L * Sqrt(-static_cast<Extended>(z)));
       }
       if (ci[i] < 0) ++negatives;
     }
     if (negatives <= 2)
       for (double& v : ci)
         if (v < 0) v = 0;
-    return Store((static_cast<ld>(ci[0]) + ci[1] + ci[2] + ci[3]) / 4.0L);
+    return Store((static_cast<Extended>(ci[0]) + ci[1] + ci[2] + ci[3]) / 4.0L);
   } catch (const Fault&) {
-    throw KiroCalcFault();
+    throw EKiroCalcFault();
   }
 }
 
@@ -1210,7 +1210,7 @@ void TKiroCalculate::TransformToMinusCylinder(const TKiroRefractionData& refract
   try {
     RequireFinite({refraction.sph, refraction.cyl, refraction.Axis});
     if (refraction.cyl > 0) {
-      Result.sph = Store(static_cast<ld>(refraction.sph) + refraction.cyl);
+      Result.sph = Store(static_cast<Extended>(refraction.sph) + refraction.cyl);
       Result.cyl = -refraction.cyl;
       Result.Axis = Store(refraction.Axis + 90.0L);
       if (Result.Axis >= 180) Result.Axis = Store(Result.Axis - 180.0L);
@@ -1252,7 +1252,7 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
     }
   } catch (const Fault&) {
     g.fault = true;
-  } catch (const KiroCalcFault&) {
+  } catch (const EKiroCalcFault&) {
     g.fault = true;
   }
   if (g.fault) {

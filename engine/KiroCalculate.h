@@ -13,7 +13,7 @@
 // detected explicitly. Each routine turns them into its documented fallback, result code
 // or ErrCode/ErrMsg; only SetCornea (a meridian with neither eccentricity nor sagittal
 // radius) and the two rounding functions (a value too large to round) pass a fault on, as
-// a KiroCalcFault exception.
+// an EKiroCalcFault exception.
 //
 // The refraction is carried to the cornea through one plausibility guard (its limits are
 // explained in engine/VertexDistance.h). A refraction that fails it makes the front-surface
@@ -130,9 +130,9 @@ struct TKiroContactLensData {
 };
 
 // A calculation fault passed on to the caller (see the header comment).
-class KiroCalcFault : public std::runtime_error {
+class EKiroCalcFault : public std::runtime_error {
  public:
-  KiroCalcFault() : std::runtime_error("Berechnungsfehler") {}
+  EKiroCalcFault() : std::runtime_error("Berechnungsfehler") {}
 };
 
 // ErrCode of a refraction that cannot be carried to the cornea at its vertex distance; its

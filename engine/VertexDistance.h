@@ -21,8 +21,8 @@
 // For every value the fields accept (powers up to 45 D per meridian, vertex distances up to
 // 25 mm) the power limit is the one that decides: a divisor below 0.25 there always comes
 // with a converted power far beyond 60 D. The divisor limit states the pole and the sign
-// change outright, also for callers that pass other values. Every conversion that passes is
-// computed exactly as before the guard existed.
+// change outright, also for callers that pass other values. The guard only refuses: a
+// conversion that passes is the plain formula.
 
 #include <cmath>
 

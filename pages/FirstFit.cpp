@@ -10,7 +10,7 @@
 namespace firstfit {
 
 using orvek::FieldSpec;
-using ld = long double;
+using Extended = long double;
 using trace::Degrees;
 using trace::Dpt;
 using trace::Mm;
@@ -20,13 +20,13 @@ namespace {
 
 // The page's rules. A fresh eye is refused when its eccentricity lies below the first limit
 // or above the second.
-constexpr ld kSuitableFrom = 0.199L;
-constexpr ld kSuitableTo = 0.65L;
+constexpr Extended kSuitableFrom = 0.199L;
+constexpr Extended kSuitableTo = 0.65L;
 // A fresh eye's spherical lens asks for a stabilising prism when its expected residual
 // cylinder lies above this (D).
-constexpr ld kPrismQuestionAbove = 0.74L;
+constexpr Extended kPrismQuestionAbove = 0.74L;
 // A prism up to this counts as none yet (prism dioptres).
-constexpr ld kNoPrismUpTo = 0.001L;
+constexpr Extended kNoPrismUpTo = 0.001L;
 
 }  // namespace
 
@@ -86,9 +86,8 @@ bool RadiiNeedExchange(double rfl, double rst) { return rfl < rst; }
 
 std::optional<double> CornealAstigmatism(double rfl, double rst) {
   if (rfl == 0 || rst == 0) return std::nullopt;
-  // Evaluated in extended precision like the proposal, so a value near a rounding half
-  // shows the same two decimals as the original calculation.
-  // Extended precision, as in the fitting engine.
+  // In extended precision, as the fitting engine computes: a value near a rounding half
+  // shows the two decimals of the extended result.
   const double astig = static_cast<double>(optics::CornealAstigmatism<long double>(rfl, rst));
   if (!std::isfinite(astig)) return std::nullopt;
   return astig;
@@ -269,7 +268,7 @@ PrismQuestionStep AskPrism(const TKiroCalculate& engine, EyeState& state, const 
   const double cylinder = engine.Lens.C;
   q.residual = std::fabs(cylinder);
   const bool spherical = engine.LensType() == CLT_SPH;
-  const bool largeResidual = std::fabs(static_cast<ld>(cylinder)) > kPrismQuestionAbove;
+  const bool largeResidual = std::fabs(static_cast<Extended>(cylinder)) > kPrismQuestionAbove;
   if (state.start && spherical && largeResidual && !state.prism) {
     state.prism = askPrism ? askPrism(cylinder) : false;
     q.answer = state.prism;

@@ -252,11 +252,11 @@ std::optional<std::string> FinalLensOutOfRange(const TContactLensParams& f, char
 RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_view finalMaterialText,
                          char separator) {
   if (!HoldsValue(dg)) dg = kDefaultDiameter;
-  auto F = [separator](double v, int digits) { return orvek::FormatFixed(v, digits, separator); };
+  auto fixed = [separator](double v, int digits) { return orvek::FormatFixed(v, digits, separator); };
   const std::string toricGeometry =
-      "R0 fl. " + F(f.R0fl, 2) + " / R0 st. " + F(f.R0st, 2) + "   dg " + F(dg, 1);
+      "R0 fl. " + fixed(f.R0fl, 2) + " / R0 st. " + fixed(f.R0st, 2) + "   dg " + fixed(dg, 1);
   const std::string bitoricPower =
-      "F´ fl. " + F(f.Dptfl, 2) + "dpt / F´ st. " + F(f.Dptst, 2) + "dpt";
+      "F´ fl. " + fixed(f.Dptfl, 2) + "dpt / F´ st. " + fixed(f.Dptst, 2) + "dpt";
   RefitDisplay d;
   std::string suffix;
   switch (f.typ) {
@@ -264,7 +264,7 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       suffix = "-RT ";
       d.designText = "Rücktorisches Design (RT)";
       d.geometryLine = toricGeometry;
-      d.powerLine = "F´ " + F(f.Dptfl, 2) + "dpt";
+      d.powerLine = "F´ " + fixed(f.Dptfl, 2) + "dpt";
       break;
     case T::sBT:
       suffix = "-BT ";
@@ -276,7 +276,7 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       suffix = "-BTX ";
       d.designText = "Bitorisches, schiefgekreuztes Design (BTX)";
       d.geometryLine = toricGeometry;
-      d.powerLine = bitoricPower + "  Ag " + F(f.AG, 1) + "°";
+      d.powerLine = bitoricPower + "  Ag " + fixed(f.AG, 1) + "°";
       break;
     case T::sVPT: {
       const bool classic = pages::IsClassicDiameter(dg);
@@ -284,8 +284,8 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       d.designText = classic ? "Vorder-prismatisch-torisches Design (VPT-Classic)"
                              : "Vorder-prismatisch-torisches Design (VPT-Lenti)";
       d.geometryLine =
-          "R0 " + F(f.R0fl, 2) + "    dg " + F(dg, 1) + "   P " + F(pages::PrismForDiameter(dg), 1);
-      d.powerLine = "sph " + F(f.Sph, 2) + "  zyl " + F(f.Cyl, 2) + "  Achse " + F(f.A, 0);
+          "R0 " + fixed(f.R0fl, 2) + "    dg " + fixed(dg, 1) + "   P " + fixed(pages::PrismForDiameter(dg), 1);
+      d.powerLine = "sph " + fixed(f.Sph, 2) + "  zyl " + fixed(f.Cyl, 2) + "  Achse " + fixed(f.A, 0);
       break;
     }
     case T::sBTC:
@@ -296,8 +296,8 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       break;
     default:
       d.designText = "Rotations-symmetrisches Design";
-      d.geometryLine = "R0 " + F(f.R0fl, 2) + "   dg " + F(dg, 1);
-      d.powerLine = "F´ " + F(f.Dptfl, 2) + "dpt";
+      d.geometryLine = "R0 " + fixed(f.R0fl, 2) + "   dg " + fixed(dg, 1);
+      d.powerLine = "F´ " + fixed(f.Dptfl, 2) + "dpt";
       break;
   }
   d.typeCode = "QUON" + suffix;

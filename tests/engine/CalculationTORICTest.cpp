@@ -383,7 +383,7 @@ TEST_P(HsaGuard, RefusedMeridianIsAFailureNotAValue) {
   calc.Transform2MinusCylinder(r);
   if (c.converts) {
     const TRefraction zero = calc.CalculateHSA0(r);
-    // Computed as before the guard existed.
+    // A conversion the guard lets pass is the plain formula.
     const double h = 0.001 * c.hsa;
     EXPECT_EQ(zero.Sph, r.Sph / (1.0 - h * r.Sph));
     EXPECT_EQ(zero.Cyl, (r.Sph + r.Cyl) / (1.0 - h * (r.Sph + r.Cyl)) - zero.Sph);

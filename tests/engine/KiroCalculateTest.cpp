@@ -48,9 +48,9 @@ TEST(KiroRounding, RadiusAndDioptres) {
   } cases[] = {{-2.375, -2.25}, {-2.376, -2.5}, {0.125, 0.25}, {0.375, 0.5}, {-0.125, 0.0},
                {-2.6214, -2.5}, {1.0, 1.0},     {-0.375, -0.25}};
   for (auto c : cases) EXPECT_DOUBLE_EQ(RoundDpt(c.in, 0.25), c.out) << c.in;
-  EXPECT_THROW(RoundDpt(kNaN, 0.25), KiroCalcFault);
-  EXPECT_THROW(RoundDpt(1.0, 0.0), KiroCalcFault);
-  EXPECT_THROW(RoundDpt(1e300, 0.25), KiroCalcFault);
+  EXPECT_THROW(RoundDpt(kNaN, 0.25), EKiroCalcFault);
+  EXPECT_THROW(RoundDpt(1.0, 0.0), EKiroCalcFault);
+  EXPECT_THROW(RoundDpt(1e300, 0.25), EKiroCalcFault);
 }
 
 TEST(KiroCornea, MissingMeanEccentricityIsDerived) {
@@ -98,7 +98,7 @@ TEST(KiroCornea, ToricityIsAlwaysRecomputedAndZeroSagittalRadiusIsAFault) {
 
   c.HHe = -1;
   c.e1 = -10;  // derived from Rs1, which is 0
-  EXPECT_THROW(k.SetCornea(c), KiroCalcFault);
+  EXPECT_THROW(k.SetCornea(c), EKiroCalcFault);
 }
 
 TEST(KiroRefraction, MinusCylinderForm) {
@@ -440,7 +440,7 @@ TEST(KiroVertexGuardFallback, GettersKeepTheirFallback) {
   TKiroCalculate k;
   k.SetRefraction({30, 9.75, 0, 25, 0});
   EXPECT_FALSE(k.VertexConversionValid());
-  EXPECT_EQ(k.GetSph0(), 39.75);  // unconverted, as before
+  EXPECT_EQ(k.GetSph0(), 39.75);  // the minus-cylinder sphere, unconverted
   EXPECT_EQ(k.GetCyl0(), -9.75);
   k.SetRefraction({-3, -1, 0, kNaN, 0});
   EXPECT_FALSE(k.VertexConversionValid());
