@@ -66,18 +66,9 @@ double Div(double numerator, double denominator) {
   return Checked(numerator / denominator);
 }
 
-// A power the plausibility guard of the conversion to the cornea refused
-// (engine/VertexDistance.h), with what the account names.
-struct VertexRefusal {
-  const char* meridian = "";
-  double power = 0;      // D
-  double distance = 0;   // vertex distance, m
-  double divisor = 0;    // 1 - d · F
-  double converted = 0;  // F0, when the divisor passed
-  bool byDivisor = false;
-};
+// A power the plausibility guard of the conversion to the cornea refused; its distance in m.
 struct VertexFault : ArithmeticFault {
-  VertexRefusal refusal;
+  vertex::Refusal refusal;
 };
 
 // Power carried from the spectacle plane (h: vertex distance in metres) to the cornea,
@@ -237,7 +228,7 @@ struct ZeroConversion {
   double total = 0;           // sph + zyl
   double sphAtZero = 0;
   double totalAtZero = 0;
-  std::optional<VertexRefusal> refusal;
+  std::optional<vertex::Refusal> refusal;
   bool failed = false;
 };
 
@@ -271,7 +262,7 @@ ZeroConversion ConvertToZero(const TRefraction& param) {
 
 void RecordZeroConversion(TTrace& trace, const ZeroConversion& z) {
   if (z.refusal) {
-    const VertexRefusal& r = *z.refusal;
+    const vertex::Refusal& r = *z.refusal;
     const std::string head = std::string("Umrechnung auf HSA 0 nicht möglich: ") + r.meridian;
     if (r.byDivisor)
       trace.Value(head + " {} mit d = {}: 1 - d · F = {<} liegt unter {}",
@@ -292,8 +283,10 @@ void RecordZeroConversion(TTrace& trace, const ZeroConversion& z) {
   }
 }
 
-// An astigmatism of a lens's back surface, with the lens values the account names.
+// The astigmatism of a lens's toric back against a medium: in air (nl) the back's own, in
+// the tear film (nt) the one it induces on the eye. With the lens values the account names.
 struct SurfaceAstigmatism {
+  double medium = nl;  // refractive index in front of the back surface
   double R0fl = 0;
   double R0st = 0;
   double Nh = 0;
@@ -301,40 +294,24 @@ struct SurfaceAstigmatism {
   double value = 0;
 };
 
-// Back surface astigmatism in air.
-SurfaceAstigmatism Astigmatism(const TContactLensParams& l) {
-  SurfaceAstigmatism a{l.R0fl, l.R0st, l.Nh, l.R0fl > l.R0st, 0.0};
-  if (a.toric) a.value = Checked((1.0 - l.Nh) * Checked(Div(1.0, l.R0st) - Div(1.0, l.R0fl)) * 1000.0);
+SurfaceAstigmatism BackAstigmatism(const TContactLensParams& l, double medium) {
+  SurfaceAstigmatism a{medium, l.R0fl, l.R0st, l.Nh, l.R0fl > l.R0st, 0.0};
+  if (a.toric) a.value = Checked((medium - l.Nh) * Checked(Div(1.0, l.R0st) - Div(1.0, l.R0fl)) * 1000.0);
   return a;
 }
 
-// Astigmatism induced on the eye by the toric back through the tear film.
-SurfaceAstigmatism IndAstigmatism(const TContactLensParams& l) {
-  SurfaceAstigmatism a{l.R0fl, l.R0st, l.Nh, l.R0fl > l.R0st, 0.0};
-  if (a.toric) a.value = Checked((nt - l.Nh) * Checked(Div(1.0, l.R0st) - Div(1.0, l.R0fl)) * 1000.0);
-  return a;
-}
-
-void RecordAstigmatism(TTrace& trace, const SurfaceAstigmatism& a, const char* which, const char* name) {
-  if (!a.toric)
-    trace.Value(std::string("Rückflächenastigmatismus in Luft, ") + which +
-                    ": R0 flach {} nicht größer als R0 steil {}, also {}",
+// title: what the astigmatism is; which: the lens; name: the named value.
+void RecordBackAstigmatism(TTrace& trace, const SurfaceAstigmatism& a, const char* title, const char* which,
+                           const char* name) {
+  const std::string head = std::string(title) + ", " + which;
+  if (!a.toric) {
+    trace.Value(head + ": R0 flach {} nicht größer als R0 steil {}, also {}",
                 {Mm(a.R0fl), Mm(a.R0st), Dpt(0.0, name)});
-  else
-    trace.Value(std::string("Rückflächenastigmatismus in Luft, ") + which +
-                    ": (1 - n) · (1 / R0 steil - 1 / R0 flach) · 1000 = (1 - {}) · (1 / {} - 1 / {}) · 1000 = {}",
-                {Plain(a.Nh, 3), Mm(a.R0st), Mm(a.R0fl), Dpt(a.value, name, 3)});
-}
-
-void RecordIndAstigmatism(TTrace& trace, const SurfaceAstigmatism& a, const char* which, const char* name) {
-  if (!a.toric)
-    trace.Value(std::string("Induzierter Astigmatismus, ") + which +
-                    ": R0 flach {} nicht größer als R0 steil {}, also {}",
-                {Mm(a.R0fl), Mm(a.R0st), Dpt(0.0, name)});
-  else
-    trace.Value(std::string("Induzierter Astigmatismus, ") + which +
-                    ": ({} - n) · (1 / R0 steil - 1 / R0 flach) · 1000 = ({} - {}) · (1 / {} - 1 / {}) · 1000 = {}",
-                {Plain(nt, 3), Plain(nt, 3), Plain(a.Nh, 3), Mm(a.R0st), Mm(a.R0fl), Dpt(a.value, name, 3)});
+    return;
+  }
+  const TTraceNumber medium = Plain(a.medium, a.medium == nl ? 0 : 3);
+  trace.Value(head + ": ({} - n) · (1 / R0 steil - 1 / R0 flach) · 1000 = ({} - {}) · (1 / {} - 1 / {}) · 1000 = {}",
+              {medium, medium, Plain(a.Nh, 3), Mm(a.R0st), Mm(a.R0fl), Dpt(a.value, name, 3)});
 }
 
 // Change of tear-lens power when the flat back radius changes from trial to final lens.
@@ -497,10 +474,10 @@ void Prepare(Work& w, Preparation& p) {
     p.trialIndexFromFinal = w.trial.Nh;
   }
   p.sphDiff = DeltaSph(w.trial.R0fl, w.finalLens.R0fl);
-  p.astigTrial = Astigmatism(w.trial);
-  p.astigFinal = Astigmatism(w.finalLens);
-  p.indAstigTrial = IndAstigmatism(w.trial);
-  p.indAstigFinal = IndAstigmatism(w.finalLens);
+  p.astigTrial = BackAstigmatism(w.trial, nl);
+  p.astigFinal = BackAstigmatism(w.finalLens, nl);
+  p.indAstigTrial = BackAstigmatism(w.trial, nt);
+  p.indAstigFinal = BackAstigmatism(w.finalLens, nt);
 }
 
 // The power of the trial lens; a compensated or spherical trial lens counts without its
@@ -758,10 +735,12 @@ void RecordPreparation(TTrace& trace, const Preparation& p) {
     trace.Value("Messlinse ohne Brechzahl: sie rechnet mit der der Rezeptlinse, n = {}",
                 {Plain(*p.trialIndexFromFinal, 3)});
   if (p.sphDiff) RecordDeltaSph(trace, *p.sphDiff);
-  if (p.astigTrial) RecordAstigmatism(trace, *p.astigTrial, "Messlinse", "astigTrial");
-  if (p.astigFinal) RecordAstigmatism(trace, *p.astigFinal, "Rezeptlinse", "astigFinal");
-  if (p.indAstigTrial) RecordIndAstigmatism(trace, *p.indAstigTrial, "Messlinse", "indAstigTrial");
-  if (p.indAstigFinal) RecordIndAstigmatism(trace, *p.indAstigFinal, "Rezeptlinse", "indAstigFinal");
+  const char* const inAir = "Rückflächenastigmatismus in Luft";
+  const char* const induced = "Induzierter Astigmatismus";
+  if (p.astigTrial) RecordBackAstigmatism(trace, *p.astigTrial, inAir, "Messlinse", "astigTrial");
+  if (p.astigFinal) RecordBackAstigmatism(trace, *p.astigFinal, inAir, "Rezeptlinse", "astigFinal");
+  if (p.indAstigTrial) RecordBackAstigmatism(trace, *p.indAstigTrial, induced, "Messlinse", "indAstigTrial");
+  if (p.indAstigFinal) RecordBackAstigmatism(trace, *p.indAstigFinal, induced, "Rezeptlinse", "indAstigFinal");
 }
 
 void RecordTrialPower(TTrace& trace, const TrialPower& p) {

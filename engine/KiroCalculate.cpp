@@ -97,17 +97,9 @@ constexpr double kMeridionalEccentricityNotGiven = -10.0;
 // Internal signal of a calculation fault; each routine's guard turns it into its fallback.
 struct Fault {};
 
-// A power the plausibility guard of the conversion to the cornea refused
-// (engine/VertexDistance.h), with what the account names.
-struct VertexRefusal {
-  double power = 0;      // D
-  double distance = 0;   // vertex distance, mm
-  double divisor = 0;    // 1 - d · F
-  double converted = 0;  // F0, when the divisor passed
-  bool byDivisor = false;
-};
+// A power the plausibility guard of the conversion to the cornea refused; its distance in mm.
 struct VertexFault : Fault {
-  VertexRefusal refusal;
+  vertex::Refusal refusal;
 };
 
 void Require(bool ok) {
@@ -129,15 +121,16 @@ Extended Div(Extended a, Extended b) {
 // Power p carried from vertex distance h (mm) to the cornea, through the one plausibility
 // guard of this engine's conversion: a pole, a change of sign or a power that no orderable
 // lens can follow from is a VertexFault.
-Extended VertexPower(Extended p, Extended h) {
+Extended VertexPower(Extended p, Extended h, const char* meridian = "") {
   const Extended divisor = 1.0L - 0.001L * h * p;
   if (!vertex::DivisorPlausible(divisor))
     throw VertexFault{{},
-                      {static_cast<double>(p), static_cast<double>(h), static_cast<double>(divisor), 0.0, true}};
+                      {meridian, static_cast<double>(p), static_cast<double>(h), static_cast<double>(divisor),
+                       0.0, true}};
   const Extended converted = Div(p, divisor);
   if (!vertex::PowerPlausible(converted))
     throw VertexFault{{},
-                      {static_cast<double>(p), static_cast<double>(h), static_cast<double>(divisor),
+                      {meridian, static_cast<double>(p), static_cast<double>(h), static_cast<double>(divisor),
                        static_cast<double>(converted), false}};
   return converted;
 }
@@ -185,26 +178,21 @@ TKiroRefractionData MinusCylinderOf(const TKiroRefractionData& refraction) {
 // Whether both meridians of a refraction pass the plausibility guard.
 struct VertexCheck {
   bool valid = true;
-  const char* meridian = "";             // the meridian refused
-  std::optional<VertexRefusal> refusal;  // empty when invalid: a value is no number
+  std::optional<vertex::Refusal> refusal;  // empty when invalid: a value is no number
 };
 
 VertexCheck CheckVertexConversion(const TKiroRefractionData& refraction) {
   const TKiroRefractionData m = MinusCylinderOf(refraction);
   VertexCheck check;
-  const char* meridian = "Sphäre der Minuszylinderform";
   try {
     RequireFinite({refraction.HSA});
     if (refraction.HSA > 0) {
       // Both meridians, as the cylinder at vertex distance 0 converts them.
-      VertexPower(m.sph, refraction.HSA);
-      const double sum = Store(static_cast<Extended>(m.sph) + m.cyl);
-      meridian = "Sphäre + Zylinder";
-      VertexPower(sum, refraction.HSA);
+      VertexPower(m.sph, refraction.HSA, "Sphäre der Minuszylinderform");
+      VertexPower(Store(static_cast<Extended>(m.sph) + m.cyl), refraction.HSA, "Sphäre + Zylinder");
     }
   } catch (const VertexFault& fault) {
     check.valid = false;
-    check.meridian = meridian;
     check.refusal = fault.refusal;
   } catch (const Fault&) {
     check.valid = false;
@@ -218,8 +206,8 @@ void RecordVertexCheck(TTrace& trace, const VertexCheck& check) {
     trace.Value("Umrechnung auf HSA 0 nicht möglich: ein Wert ist keine Zahl");
     return;
   }
-  const VertexRefusal& r = *check.refusal;
-  const std::string head = std::string("Umrechnung auf HSA 0 nicht möglich: ") + check.meridian;
+  const vertex::Refusal& r = *check.refusal;
+  const std::string head = std::string("Umrechnung auf HSA 0 nicht möglich: ") + r.meridian;
   if (r.byDivisor)
     trace.Value(head + " {} bei HSA {}: 1 - d · F = {<} liegt unter {}",
                 {Dpt(r.power), Mm(r.distance, {}, 0), Plain(r.divisor, 3), Plain(vertex::kMinDivisor, 2)});

@@ -33,6 +33,18 @@ inline constexpr double kMaxPower = 60.0;
 // The two calculation objects round differently; a power of exactly 60 D passes in both.
 inline constexpr double kPowerTolerance = 1e-9;
 
+// A meridian the guard refused, with what an account of it names: its power (D), the
+// vertex distance (in the unit its conversion uses), the divisor and, when the divisor
+// passed, the converted power.
+struct Refusal {
+  const char* meridian = "";
+  double power = 0;
+  double distance = 0;
+  double divisor = 0;
+  double converted = 0;
+  bool byDivisor = false;  // refused by the divisor, else by the converted power
+};
+
 // What the user is told when a refraction fails the guard.
 inline constexpr const char* kMsgNotConvertible =
     "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.";
