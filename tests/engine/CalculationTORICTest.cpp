@@ -5,8 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/Trace.h"
 
 namespace {
 
@@ -211,6 +214,36 @@ TEST(CalculationToric, ArithmeticFaultsGiveMinusOne) {
     for (double x : {v.Sph, v.Cyl, v.A, v.AG, v.Dptfl, v.Dptst, v.AGCorr, v.DptflUncorr,
                      v.DptstUncorr})
       EXPECT_TRUE(std::isfinite(x));
+  }
+}
+
+// The account of a calculation that ends early holds the steps done, in their order.
+TEST(CalculationToric, AccountEndsWhereTheCalculationStopped) {
+  auto starts = [](const TTrace& trace) {
+    std::vector<std::string> s;
+    for (const TTraceEntry& e : trace.Entries()) s.push_back(e.text.substr(0, e.text.find(':')));
+    return s;
+  };
+  {
+    SCOPED_TRACE("zero final flat radius: the change of the tear lens divides by 0");
+    Refit r;
+    TTrace trace;
+    r.calc.SetTrace(&trace);
+    EXPECT_EQ(r.Run(kSphTrial, 1.439, 0.0, 7.40, {-0.5, 0, 0}), -1);
+    EXPECT_EQ(starts(trace), (std::vector<std::string>{"Überrefraktion in Minuszylinderform",
+                                                       "Überrefraktion bei HSA 0",
+                                                       "Messlinse ohne steilen Radius",
+                                                       "Die Berechnung bricht an dieser Stelle ab (Rechenfehler)"}));
+  }
+  {
+    SCOPED_TRACE("the answer to the BTX question ends the calculation");
+    Refit r;
+    TTrace trace;
+    r.calc.SetTrace(&trace);
+    r.calc.SetBtxAnswer([](const TBtxQuestion&) -> bool { throw std::runtime_error("abgebrochen"); });
+    EXPECT_THROW(r.Run(kRtTrial, 1.439, 7.80, 7.40, {-0.75, -0.75, 87}), std::runtime_error);
+    ASSERT_FALSE(trace.Entries().empty());
+    EXPECT_EQ(trace.Entries().back().key, "smallFrontCylinder");
   }
 }
 

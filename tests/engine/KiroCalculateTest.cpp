@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Trace.h"
 
 // Readable enumerators in failure messages.
 void PrintTo(TKiroContactLensDesign d, std::ostream* os) { *os << ToString(d); }
@@ -348,6 +352,21 @@ TEST(KiroPropose, UnchosenDesignStillReturnsZeroButRecordsTheFault) {
   EXPECT_EQ(k.LensDesign(), CLD_NONE);
   EXPECT_EQ(k.ErrCode(), 2);
   EXPECT_EQ(k.ErrMsg(), "Fehler bei der Berechnung der Vorderfläche!");
+}
+
+// A step that faults ends the account: the steps done before it, then the fault.
+TEST(KiroAccount, AFaultEndsTheAccountAfterTheStepsDone) {
+  TKiroCalculate k = Configured(7.80, 7.60, 0, 11.5, 0.70, -3, -1, 180, 12);
+  k.SetDefLensDesign(CLD_NONE);  // no geometry: the back radii stay 0, the tear lens divides by 0
+  TTrace trace;
+  k.SetTrace(&trace);
+  EXPECT_EQ(k.Propose(), 0);
+  const std::vector<std::string> starts{"Design CLD_NONE", "Hornhauttorizität",
+                                        "Geometrie: für das Design CLD_NONE", "Hornhautastigmatismus",
+                                        "Vorderfläche: Rechenfehler (Fehler 2: Fehler bei der Berechnung"};
+  ASSERT_EQ(trace.Entries().size(), starts.size());
+  for (size_t i = 0; i < starts.size(); ++i)
+    EXPECT_EQ(trace.Entries()[i].text.rfind(starts[i], 0), 0u) << trace.Entries()[i].text;
 }
 
 TEST(KiroPropose, SecondProposalResetsTheResultButKeepsThePrism) {
