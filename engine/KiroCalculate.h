@@ -175,8 +175,8 @@ class TKiroCalculate {
   bool VertexConversionValid() const;
 
   // Where the proposal records how it came about (engine/Trace.h): the design choice, the
-  // geometry and the front surface write their values and rules into it while they
-  // compute. nullptr (the default) records nothing; the results are the same either way.
+  // geometry and the front surface write their values and rules into it, each after its
+  // arithmetic. nullptr (the default) records nothing; the results are the same either way.
   TTrace* Trace() const { return fTrace; }
   void SetTrace(TTrace* Value) { fTrace = Value; }
 
