@@ -23,7 +23,8 @@ using trace::Plain;
 // and by the account that names it.
 // ---------------------------------------------------------------------------------------
 
-// Change of the tear lens when the flat back radius changes: (nt - 1) per metre, D·m.
+// Change of the tear lens when the flat back radius changes: the index difference nt - 1
+// (times 1000 for radii in mm).
 constexpr double kTearLensPower = 0.336;
 // Crossed-cylinder addition: a first component this close to 0 is replaced by a tiny one,
 // so that the angle stays defined.

@@ -73,9 +73,9 @@ constexpr double kPowerStep = 0.25;
 // A sphere is carried to vertex distance 0 from this magnitude on (D).
 constexpr double kSphereConvertedFrom = 1.0;
 
-// Front surface and powers. The lens material's refractive index; the tear lens's power
-// factor (n of the tear film - 1, per metre: 336 D·mm); the corneal cylinder of the
-// residual astigmatism, (1.3375 - 1) per metre; the value it takes when a radius is 0.
+// Front surface and powers. The lens material's refractive index; the tear lens's index
+// difference (tear film 1.336 - 1) times 1000, for radii in mm; the same for the corneal
+// cylinder of the residual astigmatism (1.3375 - 1); that cylinder when a radius is 0.
 constexpr double kLensIndex = 1.427;
 constexpr Extended kTearLensFactor = 336.0L;
 constexpr Extended kResidualKeratometricFactor = 337.5L;
