@@ -176,20 +176,25 @@ bool EccentricityUnsuitable(double eccentricity, TTrace* trace) {
     const TTraceNumber to = Plain(static_cast<double>(kSuitableTo), 2);
     if (below || above) {
       // The values the field can hold (its decimals) that pass: the first and the last.
-      std::vector<double> passing;
+      double firstPassing = static_cast<double>(kSuitableFrom);
+      double lastPassing = static_cast<double>(kSuitableTo);
+      bool anyPassing = false;
       const long long first = std::llround(kFitExz.minValue / kFitExz.step);
       const long long last = std::llround(kFitExz.maxValue / kFitExz.step);
       for (long long i = first; i <= last; ++i) {
         const double typed = static_cast<double>(i) * kFitExz.step;
         const double value = orvek::ReadValue(orvek::FormatFixed(typed, kFitExz.digits), kFitExz.step, kNoValue);
-        if (!(value < kSuitableFrom) && !(value > kSuitableTo)) passing.push_back(value);
+        if (value < kSuitableFrom || value > kSuitableTo) continue;
+        if (!anyPassing) firstPassing = value;
+        lastPassing = value;
+        anyPassing = true;
       }
       trace->Stop("suitability",
                   std::string("Eignungsprüfung: Exzentrizität ") +
                       (below ? "{<} liegt unter" : "{>} liegt über") +
                       " {} (mit zwei Dezimalen geeignet: {} bis {}); die Anpassung einer QUON ist "
                       "nicht sinnvoll, kein Vorschlag",
-                  {Plain(eccentricity, 2), below ? from : to, Plain(passing.front(), 2), Plain(passing.back(), 2)});
+                  {Plain(eccentricity, 2), below ? from : to, Plain(firstPassing, 2), Plain(lastPassing, 2)});
     } else {
       trace->Decision("suitability", "suitable",
                       "Eignungsprüfung: Exzentrizität {} liegt nicht unter {} und nicht über {}: "
