@@ -198,7 +198,7 @@ void TMainForm::MakePage(int index) {
 }
 
 void TMainForm::BuildNextPage() {
-  // The order in which the window used to create them.
+  // The order in which the pages are built after the first frame.
   static constexpr int kOrder[] = {kPagePrg,  kPageContact, kPageVideo, kPageFirstFit, kPageRefit,
                                    kPageTopographie, kPageHSA, kPageQWert};
   for (int index : kOrder) {

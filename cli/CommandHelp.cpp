@@ -164,7 +164,7 @@ std::vector<CommandHelp> MakeHelps() {
         Plain("final-mat", "NAME",
               "Material der Rezeptlinse: " + Join(Strings(refit::kFinalMaterialItems), ", ", " oder ") +
                   " (Groß- und Kleinschreibung beliebig)"),
-        Preset(Field("dg", "MM", refit::kDGRZ, "mm"), 9.6),
+        Preset(Field("dg", "MM", refit::kDGRZ, "mm"), refit::kDefaultDiameter),
         Plain("btx", "yes|no", "Antwort auf die Frage nach einer schiefgekreuzt bitorischen Linse (BTX); Vorgabe no"),
         Plain("without-return", "", "Bestelltext „Ohne Rückgabe“ statt „Mit Rückgabe“"),
         Plain("eye", "RA|LA", eye("für Messlinsenmaterial und Bestelltext")), Json(), Explain()},

@@ -1,6 +1,5 @@
 // quon-calc hsa and quon-calc q: the two converter pages.
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,7 @@ int RunHsa(const std::vector<std::string>& args, Context& context) {
   // An empty cylinder field becomes 0.
   const auto cylValue = ReadOptionalField(options, "cyl", convert::kHsaCyl, sep);
   const double cyl = cylValue ? *cylValue : 0.0;
-  const bool axisNeeded = std::fabs(cyl) > 0.01;
+  const bool axisNeeded = convert::AxisNeeded(cyl);
   double axis = 0.0;
   if (axisNeeded)
     axis = ReadField(options, "axis", convert::kHsaAxis, sep);

@@ -137,7 +137,7 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
     in.rstRZ = {in.rst.value, true};
   else
     in.rstRZ = {pages::kNoValue, false};
-  in.dgRZ = {ReadWithDefault(options, "dg", refit::kDGRZ, 9.6, sep)};
+  in.dgRZ = {ReadWithDefault(options, "dg", refit::kDGRZ, refit::kDefaultDiameter, sep)};
   const bool btx = ReadYesNo(options, "btx", false);
   const bool withReturn = !options.Flag("without-return");
 

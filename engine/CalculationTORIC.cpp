@@ -6,8 +6,8 @@
 #include "engine/VertexDistance.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,42 @@ using trace::Degrees;
 using trace::Dpt;
 using trace::Mm;
 using trace::Plain;
+
+// ---------------------------------------------------------------------------------------
+// The rules of the prescription lens. Each is read by the calculation that decides with it
+// and by the account that names it.
+// ---------------------------------------------------------------------------------------
+
+// Change of the tear lens when the flat back radius changes: the index difference nt - 1
+// (times 1000 for radii in mm).
+constexpr double kTearLensPower = 0.336;
+// Crossed-cylinder addition: a first component this close to 0 is replaced by a tiny one,
+// so that the angle stays defined.
+constexpr double kVanishingComponent = 0.0001;
+constexpr double kReplacedComponent = 1e-6;
+// A front cylinder below this (D) is dropped, without asking.
+constexpr double kSmallFrontCylinder = 0.13;
+// A final back whose radii lie more than this apart (mm, as typed) is toric.
+constexpr long double kToricBackAbove = 0.01L;
+// The BTX question: a front axis within this many degrees of a principal meridian (0°, 90°,
+// 180°) that deviates from it by more than the least deviation is asked about, when
+// aligning it would leave a residual astigmatism below the limit (D).
+constexpr double kBtxWindow = 5.0;
+constexpr double kBtxLeastDeviation = 0.001;
+constexpr double kBtxResidualBelow = 0.5;
+// The compensated-bitoric band around the compensating difference (D), bounds excluded.
+constexpr double kBtcBand = 0.125;
+// The front surface to 0.01 D and 0.1°, the axes of the resulting cylinder to 0.1°, the
+// powers before quarter rounding to 0.001 D.
+constexpr double kFrontPowerStep = 0.01;
+constexpr double kAxisStep = 0.1;
+constexpr double kUncorrectedStep = 0.001;
+// Powers are ordered in quarter dioptres (RoundDpt).
+constexpr double kQuarter = 0.25;
+// A front cylinder is present above this (D), after quarter rounding.
+constexpr double kCylinderPresentAbove = 0.001;
+
+// ---------------------------------------------------------------------------------------
 
 // Raised inside Calculate by any arithmetic fault; Calculate turns it into -1.
 struct ArithmeticFault {};
@@ -31,27 +67,20 @@ double Div(double numerator, double denominator) {
   return Checked(numerator / denominator);
 }
 
-// Power carried from the spectacle plane (h: vertex distance in metres) to the cornea. The
-// one plausibility guard of this object's conversion: a pole, a change of sign or a power
-// that no orderable lens can follow from is a fault, recorded with the meridian's name when
-// a trace is given.
-double VertexPower(double power, double h, TTrace* trace = nullptr, const char* meridian = "") {
+// A power the plausibility guard of the conversion to the cornea refused; its distance in m.
+struct VertexFault : ArithmeticFault {
+  vertex::Refusal refusal;
+};
+
+// Power carried from the spectacle plane (h: vertex distance in metres) to the cornea,
+// through the one plausibility guard of this object's conversion: a pole, a change of sign
+// or a power that no orderable lens can follow from is a VertexFault.
+double VertexPower(double power, double h, const char* meridian) {
   const double divisor = Checked(1.0 - Checked(h * power));
-  if (!vertex::DivisorPlausible(divisor)) {
-    if (trace)
-      trace->Value(std::string("Umrechnung auf HSA 0 nicht möglich: ") + meridian +
-                       " {} mit d = {}: 1 - d · F = {<} liegt unter {}",
-                   {Dpt(power), {h, 3, "m", {}}, Plain(divisor, 3), Plain(vertex::kMinDivisor, 2)});
-    throw ArithmeticFault{};
-  }
+  if (!vertex::DivisorPlausible(divisor)) throw VertexFault{{}, {meridian, power, h, divisor, 0.0, true}};
   const double converted = Div(power, divisor);
-  if (!vertex::PowerPlausible(converted)) {
-    if (trace)
-      trace->Value(std::string("Umrechnung auf HSA 0 nicht möglich: ") + meridian +
-                       " {} mit d = {} ergäbe {}, mehr als {}",
-                   {Dpt(power), {h, 3, "m", {}}, Dpt(converted, {}, 3), Dpt(vertex::kMaxPower)});
-    throw ArithmeticFault{};
-  }
+  if (!vertex::PowerPlausible(converted))
+    throw VertexFault{{}, {meridian, power, h, divisor, converted, false}};
   return converted;
 }
 
@@ -105,7 +134,7 @@ Power Combine(double s1, double c1, double a1, double s2, double c2, double a2) 
   CosSin2(a2, cos2, sin2);
   double x = Checked(Checked(c1 * cos1) + Checked(c2 * cos2));
   const double y = Checked(Checked(c1 * sin1) + Checked(c2 * sin2));
-  if (std::fabs(x) < 0.0001) x = 1e-6;
+  if (std::fabs(x) < kVanishingComponent) x = kReplacedComponent;
   const double cr = Checked(std::sqrt(Checked(Checked(x * x) + Checked(y * y))));
   Power p;
   p.Sph = Checked(s1 + s2 + Checked(Checked(c1 + c2 + cr) / 2.0));
@@ -130,7 +159,8 @@ double RoundTo(double value, double digit) {
   return Checked(Div(std::nearbyint(Checked(value * factor)), factor));
 }
 
-// Quarter dioptres, halves away from zero.
+// Quarter dioptres, halves away from zero: the rest beyond the whole dioptre goes to the
+// nearest quarter, a rest of exactly an eighth, three or five eighths upwards.
 double RoundDpt(double value) {
   Checked(value);
   const double g = std::trunc(value);
@@ -147,60 +177,6 @@ double RoundDpt(double value) {
   return (value > 0.0 ? g + step : g - step) + 0.0;  // + 0.0 turns -0 into 0
 }
 
-// Back surface astigmatism in air. With a trace, recorded for the lens named by which.
-double Astigmatism(const TContactLensParams& l, TTrace* trace = nullptr, const char* which = "",
-                   const char* name = "") {
-  if (!(l.R0fl > l.R0st)) {
-    if (trace)
-      trace->Value(std::string("Rückflächenastigmatismus in Luft, ") + which +
-                       ": R0 flach {} nicht größer als R0 steil {}, also {}",
-                   {Mm(l.R0fl), Mm(l.R0st), Dpt(0.0, name)});
-    return 0.0;
-  }
-  const double astig = Checked((1.0 - l.Nh) * Checked(Div(1.0, l.R0st) - Div(1.0, l.R0fl)) * 1000.0);
-  if (trace)
-    trace->Value(std::string("Rückflächenastigmatismus in Luft, ") + which +
-                     ": (1 - n) · (1 / R0 steil - 1 / R0 flach) · 1000 = (1 - {}) · (1 / {} - 1 / {}) · 1000 = {}",
-                 {Plain(l.Nh, 3), Mm(l.R0st), Mm(l.R0fl), Dpt(astig, name, 3)});
-  return astig;
-}
-
-// Astigmatism induced on the eye by the toric back through the tear film.
-double IndAstigmatism(const TContactLensParams& l, TTrace* trace = nullptr,
-                      const char* which = "", const char* name = "") {
-  if (!(l.R0fl > l.R0st)) {
-    if (trace)
-      trace->Value(std::string("Induzierter Astigmatismus, ") + which +
-                       ": R0 flach {} nicht größer als R0 steil {}, also {}",
-                   {Mm(l.R0fl), Mm(l.R0st), Dpt(0.0, name)});
-    return 0.0;
-  }
-  const double astig = Checked((nt - l.Nh) * Checked(Div(1.0, l.R0st) - Div(1.0, l.R0fl)) * 1000.0);
-  if (trace)
-    trace->Value(std::string("Induzierter Astigmatismus, ") + which +
-                     ": ({} - n) · (1 / R0 steil - 1 / R0 flach) · 1000 = ({} - {}) · (1 / {} - 1 / {}) · 1000 = {}",
-                 {Plain(nt, 3), Plain(nt, 3), Plain(l.Nh, 3), Mm(l.R0st), Mm(l.R0fl),
-                  Dpt(astig, name, 3)});
-  return astig;
-}
-
-// Change of tear-lens power when the flat back radius changes from trial to final lens.
-double DeltaSph(double r0flTrial, double r0flFinal, TTrace* trace = nullptr) {
-  if (r0flTrial == r0flFinal) {
-    if (trace)
-      trace->Value("Tränenlinsenänderung: gleicher flacher Radius {} an Mess- und Rezeptlinse, also {}",
-                   {Mm(r0flFinal), Dpt(0.0, "sphDiff")});
-    return 0.0;
-  }
-  const double diff = Checked(Checked(Div(1.0, r0flFinal) - Div(1.0, r0flTrial)) * (-0.336) * 1000.0);
-  if (trace)
-    trace->Value("Tränenlinsenänderung: (1 / R0 flach Rezeptlinse - 1 / R0 flach Messlinse) · ({}) · 1000 "
-                 "= (1 / {} - 1 / {}) · ({}) · 1000 = {}",
-                 {Plain(-0.336, 3), Mm(r0flFinal), Mm(r0flTrial), Plain(-0.336, 3),
-                  Dpt(diff, "sphDiff", 3)});
-  return diff;
-}
-
 // The compensated-bitoric test: the cylinder of the powers (dptst - dptfl) against the
 // difference that compensates the induced astigmatism, -336 · (1 / r0st - 1 / r0fl).
 struct BtcTest {
@@ -208,7 +184,6 @@ struct BtcTest {
   double cyl = 0.0;
   bool holds = false;
 };
-inline constexpr double kBtcBand = 0.125;
 
 // IsBTC with faults raised.
 BtcTest TestBTC(double r0fl, double r0st, double dptfl, double dptst) {
@@ -216,10 +191,6 @@ BtcTest TestBTC(double r0fl, double r0st, double dptfl, double dptst) {
   const double diff = Checked(dptfl + 1000.0 * delta - 1336.0 * delta - dptfl);
   const double cyl = Checked(dptst - dptfl);
   return {diff, cyl, diff - kBtcBand < cyl && cyl < diff + kBtcBand};
-}
-
-bool CheckedIsBTC(double r0fl, double r0st, double dptfl, double dptst) {
-  return TestBTC(r0fl, r0st, dptfl, dptst).holds;
 }
 
 // A lens type as the account names it.
@@ -241,6 +212,754 @@ const char* TypeInWords(TContactLensTypes type) {
 std::vector<TTraceNumber> BtcNumbers(const BtcTest& t) {
   return {Dpt(t.cyl), Dpt(t.diff, {}, 3), Dpt(kBtcBand, {}, 3), Dpt(t.diff - kBtcBand, {}, 3),
           Dpt(t.diff + kBtcBand, {}, 3)};
+}
+
+// ---------------------------------------------------------------------------------------
+// The steps of Calculate. Each returns its record or fills the record it is given as far as
+// it gets; a fault throws. The Record… functions write a record's account.
+// ---------------------------------------------------------------------------------------
+
+// A refraction carried to vertex distance 0 (CalculateHSA0).
+struct ZeroConversion {
+  TRefraction result;
+  bool withDistance = false;  // a vertex distance above 0 was given
+  bool converted = false;     // both meridians carried
+  double h = 0;               // m
+  double sph = 0;
+  double total = 0;           // sph + zyl
+  double sphAtZero = 0;
+  double totalAtZero = 0;
+  std::optional<vertex::Refusal> refusal;
+  bool failed = false;
+};
+
+ZeroConversion ConvertToZero(const TRefraction& param) {
+  ZeroConversion z;
+  z.result = param;
+  z.withDistance = param.HSA > 0.0;
+  try {
+    if (z.withDistance) {
+      z.h = Checked(0.001 * param.HSA);
+      z.sph = Checked(param.Sph);
+      z.total = Checked(param.Sph + param.Cyl);
+      z.sphAtZero = VertexPower(z.sph, z.h, "Sphäre der Minuszylinderform");
+      z.totalAtZero = VertexPower(z.total, z.h, "Sphäre + Zylinder");
+      z.result.Sph = z.sphAtZero;
+      z.result.Cyl = Checked(z.totalAtZero - z.sphAtZero);
+      z.converted = true;
+    }
+    Checked(z.result.Sph);
+    Checked(z.result.Cyl);
+    Checked(z.result.Axis);
+    Checked(z.result.HSA);
+  } catch (const VertexFault& fault) {
+    z.refusal = fault.refusal;
+    z.failed = true;
+  } catch (const ArithmeticFault&) {
+    z.failed = true;
+  }
+  return z;
+}
+
+void RecordZeroConversion(TTrace& trace, const ZeroConversion& z) {
+  if (z.refusal) {
+    const vertex::Refusal& r = *z.refusal;
+    const std::string head = std::string("Umrechnung auf HSA 0 nicht möglich: ") + r.meridian;
+    if (r.byDivisor)
+      trace.Value(head + " {} mit d = {}: 1 - d · F = {<} liegt unter {}",
+                  {Dpt(r.power), {r.distance, 3, "m", {}}, Plain(r.divisor, 3), Plain(vertex::kMinDivisor, 2)});
+    else
+      trace.Value(head + " {} mit d = {} ergäbe {}, mehr als {}",
+                  {Dpt(r.power), {r.distance, 3, "m", {}}, Dpt(r.converted, {}, 3), Dpt(vertex::kMaxPower)});
+  } else if (z.converted) {
+    trace.Value("Überrefraktion bei HSA 0: F / (1 - d · F) mit d = HSA / 1000 = {}: "
+                "sph {} wird {}, sph + zyl {} wird {}, zyl = {} - ({}) = {}, Achse {}",
+                {{z.h, 3, "m", {}}, Dpt(z.sph), Dpt(z.sphAtZero, "overSph0", 3), Dpt(z.total),
+                 Dpt(z.totalAtZero, {}, 3), Dpt(z.totalAtZero, {}, 3), Dpt(z.sphAtZero, {}, 3),
+                 Dpt(z.result.Cyl, "overCyl0", 3), Degrees(z.result.Axis, "overAxis0", 1)});
+  } else if (!z.withDistance) {
+    trace.Value("Überrefraktion bei HSA 0: kein HSA, sph {}, zyl {}, Achse {} bleiben",
+                {Dpt(z.result.Sph, "overSph0", 3), Dpt(z.result.Cyl, "overCyl0", 3),
+                 Degrees(z.result.Axis, "overAxis0", 1)});
+  }
+}
+
+// The astigmatism of a lens's toric back against a medium: in air (nl) the back's own, in
+// the tear film (nt) the one it induces on the eye. With the lens values the account names.
+struct SurfaceAstigmatism {
+  double medium = nl;  // refractive index in front of the back surface
+  double R0fl = 0;
+  double R0st = 0;
+  double Nh = 0;
+  bool toric = false;  // R0 flat above R0 steep
+  double value = 0;
+};
+
+SurfaceAstigmatism BackAstigmatism(const TContactLensParams& l, double medium) {
+  SurfaceAstigmatism a{medium, l.R0fl, l.R0st, l.Nh, l.R0fl > l.R0st, 0.0};
+  if (a.toric) a.value = Checked((medium - l.Nh) * Checked(Div(1.0, l.R0st) - Div(1.0, l.R0fl)) * 1000.0);
+  return a;
+}
+
+// title: what the astigmatism is; which: the lens; name: the named value.
+void RecordBackAstigmatism(TTrace& trace, const SurfaceAstigmatism& a, const char* title, const char* which,
+                           const char* name) {
+  const std::string head = std::string(title) + ", " + which;
+  if (!a.toric) {
+    trace.Value(head + ": R0 flach {} nicht größer als R0 steil {}, also {}",
+                {Mm(a.R0fl), Mm(a.R0st), Dpt(0.0, name)});
+    return;
+  }
+  const TTraceNumber medium = Plain(a.medium, a.medium == nl ? 0 : 3);
+  trace.Value(head + ": ({} - n) · (1 / R0 steil - 1 / R0 flach) · 1000 = ({} - {}) · (1 / {} - 1 / {}) · 1000 = {}",
+              {medium, medium, Plain(a.Nh, 3), Mm(a.R0st), Mm(a.R0fl), Dpt(a.value, name, 3)});
+}
+
+// Change of tear-lens power when the flat back radius changes from trial to final lens.
+struct TearLensChange {
+  double trialR0fl = 0;
+  double finalR0fl = 0;
+  double value = 0;
+};
+
+TearLensChange DeltaSph(double r0flTrial, double r0flFinal) {
+  TearLensChange t{r0flTrial, r0flFinal, 0.0};
+  if (r0flTrial != r0flFinal)
+    t.value = Checked(Checked(Div(1.0, r0flFinal) - Div(1.0, r0flTrial)) * (-kTearLensPower) * 1000.0);
+  return t;
+}
+
+void RecordDeltaSph(TTrace& trace, const TearLensChange& t) {
+  if (t.trialR0fl == t.finalR0fl)
+    trace.Value("Tränenlinsenänderung: gleicher flacher Radius {} an Mess- und Rezeptlinse, also {}",
+                {Mm(t.finalR0fl), Dpt(0.0, "sphDiff")});
+  else
+    trace.Value("Tränenlinsenänderung: (1 / R0 flach Rezeptlinse - 1 / R0 flach Messlinse) · ({}) · 1000 "
+                "= (1 / {} - 1 / {}) · ({}) · 1000 = {}",
+                {Plain(-kTearLensPower, 3), Mm(t.finalR0fl), Mm(t.trialR0fl), Plain(-kTearLensPower, 3),
+                 Dpt(t.value, "sphDiff", 3)});
+}
+
+// The preparation: the over-refraction at vertex distance 0, the trial lens completed, the
+// astigmatisms of both backs and the change of the tear lens.
+struct Preparation {
+  TRefraction minus;  // the over-refraction in minus-cylinder form
+  bool transposed = false;
+  ZeroConversion zero;
+  std::optional<double> trialSteepFromFlat;   // the trial lens had no steep radius
+  std::optional<double> trialIndexFromFinal;  // the trial lens had no index
+  std::optional<TearLensChange> sphDiff;
+  std::optional<SurfaceAstigmatism> astigTrial, astigFinal, indAstigTrial, indAstigFinal;
+};
+
+// Trial-lens power, rotation and the front surfaces.
+struct TrialPower {
+  TContactLensTypes type = TContactLensTypes::sNone;
+  double s1 = 0, c1 = 0, a1 = 0;
+  std::optional<BtcTest> btc;  // sBT, sBTC
+};
+struct Rotation {
+  double axis = 0;  // of the over-refraction at vertex distance 0
+  double stab = 0;
+  double measured = 0;
+  double corrected = 0;
+};
+struct TrialFront {
+  double astigTrial = 0;
+  Power front;
+};
+struct Carried {
+  double indAstigTrial = 0;
+  double indAstigFinal = 0;
+  double deltaInd = 0;
+  double sph = 0;  // deltaInd + sphDiff
+  Power carried;
+};
+struct FinalFront {
+  TRefraction zero;
+  double axisOver = 0;
+  Power front;
+};
+struct SmallCylinder {
+  double cylAbs = 0;
+  bool dropped = false;
+};
+// The BTX question: a front cylinder nearly aligned with a toric back.
+struct BtxStep {
+  bool toricBack = false;
+  double backToricity = 0;
+  double axis = 0;      // before the question
+  double dev = 0;
+  double nearest = -1;  // the principal meridian the axis lies within the window of; -1: none
+  std::optional<double> residual;
+  bool asked = false;
+  bool keep = true;
+  double axisAfter = 0;
+};
+// Back vertex powers in the principal meridians of the final back surface.
+struct BackVertexAxis {
+  double astigFinal = 0;
+  Power front;
+  Power bvp;
+  double AG = 0;
+};
+struct BackVertexPowers {
+  bool axis90 = false;  // resulting axis 90 on a toric back: the flat meridian takes sph + zyl
+  double uncorrFl = 0, uncorrSt = 0;
+  double s = 0, c = 0;
+  double dptfl = 0, dptst = 0;
+};
+struct CorrectedAngle {
+  Power res;
+  double AGCorr = 0;
+};
+struct QuarterRounded {
+  double dptfl = 0, dptst = 0, sph = 0, cyl = 0, a = 0;
+};
+struct TypeChoice {
+  bool present = false;  // a front cylinder
+  bool toricBack = false;
+  double cyl = 0;
+  double backToricity = 0;
+  BtcTest btc;
+  bool at90 = false;
+  bool oblique = false;
+  double R0fl = 0, R0st = 0;
+  TContactLensTypes type = TContactLensTypes::sNone;
+};
+
+// Every step of Calculate, each present once done.
+struct ToricSteps {
+  Preparation prep;
+  bool prepared = false;
+  bool known = false;  // a trial type the calculation knows
+  TContactLensTypes trialType = TContactLensTypes::sNone;
+  std::optional<TrialPower> trial;
+  std::optional<Rotation> rotation;
+  std::optional<TrialFront> trialFront;
+  std::optional<Carried> carried;
+  std::optional<FinalFront> front;
+  std::optional<SmallCylinder> small;
+  std::optional<BtxStep> btx;
+  std::optional<BackVertexAxis> backAxis;
+  std::optional<BackVertexPowers> backPowers;
+  std::optional<CorrectedAngle> corrected;
+  std::optional<QuarterRounded> quarter;
+  std::optional<TypeChoice> type;
+  std::optional<TContactLensTypes> finalType;
+  bool fault = false;
+};
+
+// What the calculation works on: the object's inputs, lenses and results.
+struct Work {
+  const TRefraction& uref;
+  TRefraction& uref0;
+  const TBtxAnswer& btxAnswer;
+  TContactLensParams& trial;
+  TContactLensParams& finalLens;
+  TCalculatedValues& results;
+};
+
+void Prepare(Work& w, Preparation& p) {
+  p.minus = w.uref;
+  p.transposed = ToMinusCylinder(p.minus);
+  p.zero = ConvertToZero(p.minus);
+  if (p.zero.failed) throw ArithmeticFault{};
+  w.uref0 = p.zero.result;
+  if (w.trial.R0st <= 0.0) {
+    w.trial.R0st = w.trial.R0fl;
+    p.trialSteepFromFlat = w.trial.R0st;
+  }
+  if (w.trial.Nh <= 1.0) {
+    w.trial.Nh = w.finalLens.Nh;
+    p.trialIndexFromFinal = w.trial.Nh;
+  }
+  p.sphDiff = DeltaSph(w.trial.R0fl, w.finalLens.R0fl);
+  p.astigTrial = BackAstigmatism(w.trial, nl);
+  p.astigFinal = BackAstigmatism(w.finalLens, nl);
+  p.indAstigTrial = BackAstigmatism(w.trial, nt);
+  p.indAstigFinal = BackAstigmatism(w.finalLens, nt);
+}
+
+// The power of the trial lens; a compensated or spherical trial lens counts without its
+// back and induced astigmatism.
+TrialPower PowerOfTrialLens(const TContactLensParams& trial, double& astigTrial, double& indAstigTrial) {
+  using T = TContactLensTypes;
+  TrialPower p;
+  p.type = trial.typ;
+  p.s1 = trial.Dptfl;
+  switch (trial.typ) {
+    case T::sSPH:
+      astigTrial = 0.0;
+      indAstigTrial = 0.0;
+      break;
+    case T::sRT:
+      p.c1 = astigTrial;
+      break;
+    case T::sBT:
+    case T::sBTC:
+      p.btc = TestBTC(trial.R0fl, trial.R0st, trial.Dptfl, trial.Dptst);
+      if (p.btc->holds) {
+        astigTrial = 0.0;
+        indAstigTrial = 0.0;
+      } else {
+        p.c1 = Checked(trial.Dptst - trial.Dptfl);
+        p.a1 = trial.AG;
+      }
+      break;
+    case T::sBTX:
+      p.c1 = Checked(trial.Dptst - trial.Dptfl);
+      p.a1 = trial.AG;
+      break;
+    case T::sVPT:
+      p.c1 = trial.Cyl;
+      p.a1 = trial.A;
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+// Over-refraction axis corrected by the rotation of the trial lens.
+Rotation RotationCorrected(double axis, double stab) {
+  Rotation r{axis, stab, Checked(axis - stab), 0.0};
+  r.corrected = r.measured;
+  if (r.corrected < 0.0) r.corrected += 180.0;
+  return r;
+}
+
+// A front cylinder nearly aligned with a toric back: keep the oblique axis (BTX) or align
+// it and accept the residual astigmatism. Changes the front axis as answered.
+BtxStep AskBtx(const TContactLensParams& finalLens, Power& front, const TBtxAnswer& answer) {
+  BtxStep b;
+  // The toricity of the final back in whole hundredths, as its radii were typed.
+  const long double backToricityHundredths = hundredths::Apart(finalLens.R0fl, finalLens.R0st);
+  b.backToricity = hundredths::ToDouble(backToricityHundredths);
+  b.toricBack = backToricityHundredths > hundredths::Limit(kToricBackAbove);
+  b.axis = front.Axis;
+  if (!b.toricBack) return b;
+  if (90.0 - kBtxWindow <= front.Axis && front.Axis <= 90.0 + kBtxWindow) {
+    b.dev = 90.0 - front.Axis;
+    b.nearest = 90.0;
+  }
+  if (front.Axis <= kBtxWindow) {
+    b.dev = front.Axis;
+    b.nearest = 0.0;
+  }
+  if (front.Axis >= 180.0 - kBtxWindow) {
+    b.dev = 180.0 - front.Axis;
+    b.nearest = 180.0;
+  }
+  if (!(std::fabs(b.dev) > kBtxLeastDeviation)) return b;
+  b.residual = Checked(std::sin(b.dev * optics::kRadiansPerDegree<double>) * 2.0 * front.Cyl);
+  if (std::fabs(*b.residual) < kBtxResidualBelow) {
+    b.asked = true;
+    b.keep = answer ? answer(TBtxQuestion{front.Axis, *b.residual}) : true;
+    if (!b.keep) front.Axis = (45.0 < front.Axis && front.Axis < 135.0) ? 90.0 : 0.0;
+  }
+  b.axisAfter = front.Axis;
+  return b;
+}
+
+BackVertexPowers PowersOfBackVertex(const Power& bvp, double astigFinal, TCalculatedValues& results) {
+  BackVertexPowers p;
+  const double sum = Checked(bvp.Sph + bvp.Cyl);
+  p.axis90 = bvp.Axis == 90.0 && astigFinal != 0.0;
+  if (p.axis90) {
+    results.DptflUncorr = RoundTo(sum, kUncorrectedStep);
+    results.DptstUncorr = RoundTo(bvp.Sph, kUncorrectedStep);
+    p.s = RoundDpt(bvp.Sph);
+    p.c = RoundDpt(bvp.Cyl);
+    results.Dptfl = Checked(p.s + p.c);
+    results.Dptst = p.s;
+  } else {
+    results.DptflUncorr = RoundTo(bvp.Sph, kUncorrectedStep);
+    results.DptstUncorr = RoundTo(sum, kUncorrectedStep);
+    p.s = RoundDpt(bvp.Sph);
+    p.c = RoundDpt(bvp.Cyl);
+    results.Dptfl = p.s;
+    results.Dptst = Checked(p.s + p.c);
+  }
+  p.uncorrFl = results.DptflUncorr;
+  p.uncorrSt = results.DptstUncorr;
+  p.dptfl = results.Dptfl;
+  p.dptst = results.Dptst;
+  return p;
+}
+
+// The lens type from the rounded front surface and the final back.
+TypeChoice ChooseType(bool toricBack, double backToricity, const TCalculatedValues& results,
+                      TContactLensParams& finalLens) {
+  using T = TContactLensTypes;
+  TypeChoice t;
+  t.cyl = results.Cyl;
+  t.toricBack = toricBack;
+  t.backToricity = backToricity;
+  t.R0fl = finalLens.R0fl;
+  t.R0st = finalLens.R0st;
+  t.present = std::fabs(results.Cyl) > kCylinderPresentAbove;
+  if (t.present) {
+    if (toricBack) {
+      finalLens.typ = T::sBT;
+      t.btc = TestBTC(finalLens.R0fl, finalLens.R0st, results.Dptfl, results.Dptst);
+      t.at90 = results.A == 90.0;
+      if (t.btc.holds && t.at90) finalLens.typ = T::sBTC;
+      t.oblique = results.A != 0.0 && results.A != 90.0;
+      if (t.oblique) finalLens.typ = T::sBTX;
+      finalLens.Dptfl = results.Dptfl;
+      finalLens.Dptst = results.Dptst;
+    } else {
+      finalLens.typ = T::sVPT;
+    }
+  } else {
+    finalLens.typ = finalLens.R0fl != finalLens.R0st ? T::sRT : T::sSPH;
+    finalLens.Dptfl = results.Dptfl;
+    finalLens.Dptst = 0.0;
+  }
+  t.type = finalLens.typ;
+  return t;
+}
+
+// The steps after the preparation; fills steps, lenses and results as it goes.
+void RunSteps(Work& w, ToricSteps& st) {
+  using T = TContactLensTypes;
+  Preparation& p = st.prep;
+  double astigTrial = p.astigTrial->value;
+  const double astigFinal = p.astigFinal->value;
+  double indAstigTrial = p.indAstigTrial->value;
+  const double indAstigFinal = p.indAstigFinal->value;
+  const double sphDiff = p.sphDiff->value;
+
+  st.trial = PowerOfTrialLens(w.trial, astigTrial, indAstigTrial);
+  const TrialPower& trial = *st.trial;
+  st.rotation = RotationCorrected(w.uref0.Axis, w.uref.Stab);
+  const double axisOver = st.rotation->corrected;
+
+  // Front surface of the trial lens: its back surface astigmatism removed.
+  st.trialFront = TrialFront{astigTrial, Combine(trial.s1, trial.c1, trial.a1, -astigTrial, astigTrial, 90.0)};
+  const Power& frontTrial = st.trialFront->front;
+
+  // Front surface of the final lens: change of back radius and induced astigmatism,
+  // then the over-refraction.
+  Carried c;
+  c.indAstigTrial = indAstigTrial;
+  c.indAstigFinal = indAstigFinal;
+  c.deltaInd = Checked(indAstigTrial - indAstigFinal);
+  c.sph = Checked(c.deltaInd + sphDiff);
+  c.carried = Combine(c.sph, -c.deltaInd, 90.0, frontTrial.Sph, frontTrial.Cyl, frontTrial.Axis);
+  st.carried = c;
+  st.front = FinalFront{w.uref0, axisOver,
+                        Combine(w.uref0.Sph, w.uref0.Cyl, axisOver, c.carried.Sph, c.carried.Cyl,
+                                c.carried.Axis)};
+  Power front = st.front->front;
+
+  // A small front cylinder is dropped.
+  st.small = SmallCylinder{std::fabs(front.Cyl), std::fabs(front.Cyl) < kSmallFrontCylinder};
+  if (st.small->dropped) {
+    front.Cyl = 0.0;
+    front.Axis = 0.0;
+  }
+
+  st.btx = AskBtx(w.finalLens, front, w.btxAnswer);
+
+  w.results.Sph = RoundTo(front.Sph, kFrontPowerStep);
+  w.results.Cyl = RoundTo(front.Cyl, kFrontPowerStep);
+  w.results.A = RoundTo(front.Axis, kAxisStep);
+
+  const Power bvp = Combine(0.0, astigFinal, 0.0, front.Sph, front.Cyl, front.Axis);
+  w.results.AG = RoundTo(bvp.Axis, kAxisStep);
+  st.backAxis = BackVertexAxis{astigFinal, front, bvp, w.results.AG};
+  st.backPowers = PowersOfBackVertex(bvp, astigFinal, w.results);
+
+  // Corrected angle of the resulting cylinder.
+  CorrectedAngle a;
+  a.res = Combine(0.0, Checked(w.results.Dptst - w.results.Dptfl), w.results.AG, 0.0, astigFinal, 90.0);
+  const double cylCorr = -a.res.Cyl;
+  const Power corr = Combine(0.0, astigFinal, 0.0, 0.0, cylCorr, a.res.Axis);
+  w.results.AGCorr = RoundTo(corr.Axis, kAxisStep);
+  a.AGCorr = w.results.AGCorr;
+  st.corrected = a;
+
+  // Quarter rounding and lens type.
+  w.results.Dptfl = RoundDpt(w.results.Dptfl);
+  w.results.Dptst = RoundDpt(w.results.Dptst);
+  w.results.Sph = RoundDpt(w.results.Sph);
+  w.results.Cyl = RoundDpt(w.results.Cyl);
+  st.quarter = QuarterRounded{w.results.Dptfl, w.results.Dptst, w.results.Sph, w.results.Cyl, w.results.A};
+  st.type = ChooseType(st.btx->toricBack, st.btx->backToricity, w.results, w.finalLens);
+
+  if (w.results.Cyl == 0.0) w.finalLens.typ = w.finalLens.R0fl != w.finalLens.R0st ? T::sRT : T::sSPH;
+  w.finalLens.AG = w.results.AG;
+  w.finalLens.AGCorr = w.results.AGCorr;
+  w.finalLens.Sph = w.results.Sph;
+  w.finalLens.Cyl = w.results.Cyl;
+  w.finalLens.A = w.results.A;
+  st.finalType = w.finalLens.typ;
+}
+
+// Calculate's result: 1, 0 or -1; st holds the steps done.
+int RunCalculation(Work& w, ToricSteps& st) {
+  using T = TContactLensTypes;
+  st.trialType = w.trial.typ;
+  // Only these trial types describe a lens the calculation knows; the others
+  // (none chosen, sVPTinBT, anything undefined) compute nothing.
+  st.known = st.trialType == T::sSPH || st.trialType == T::sRT || st.trialType == T::sBT ||
+             st.trialType == T::sBTC || st.trialType == T::sBTX || st.trialType == T::sVPT;
+  try {
+    Prepare(w, st.prep);
+    st.prepared = true;
+  } catch (const ArithmeticFault&) {
+    st.fault = st.known;
+    return st.known ? -1 : 0;
+  }
+  if (!st.known) return 0;
+  try {
+    RunSteps(w, st);
+  } catch (const ArithmeticFault&) {
+    st.fault = true;
+    return -1;
+  }
+  return 1;
+}
+
+void RecordPreparation(TTrace& trace, const Preparation& p) {
+  trace.Value(std::string("Überrefraktion in Minuszylinderform: sph {}, zyl {}, Achse {}") +
+                  (p.transposed ? " (Pluszylinder umgesetzt: sph + zyl, zyl mit umgekehrtem "
+                                  "Vorzeichen, Achse + 90°, ab 180° abzüglich 180°)"
+                                : ""),
+              {Dpt(p.minus.Sph), Dpt(p.minus.Cyl), Degrees(p.minus.Axis)});
+  RecordZeroConversion(trace, p.zero);
+  if (p.trialSteepFromFlat)
+    trace.Value("Messlinse ohne steilen Radius: R0 steil = R0 flach {}", {Mm(*p.trialSteepFromFlat)});
+  if (p.trialIndexFromFinal)
+    trace.Value("Messlinse ohne Brechzahl: sie rechnet mit der der Rezeptlinse, n = {}",
+                {Plain(*p.trialIndexFromFinal, 3)});
+  if (p.sphDiff) RecordDeltaSph(trace, *p.sphDiff);
+  const char* const inAir = "Rückflächenastigmatismus in Luft";
+  const char* const induced = "Induzierter Astigmatismus";
+  if (p.astigTrial) RecordBackAstigmatism(trace, *p.astigTrial, inAir, "Messlinse", "astigTrial");
+  if (p.astigFinal) RecordBackAstigmatism(trace, *p.astigFinal, inAir, "Rezeptlinse", "astigFinal");
+  if (p.indAstigTrial) RecordBackAstigmatism(trace, *p.indAstigTrial, induced, "Messlinse", "indAstigTrial");
+  if (p.indAstigFinal) RecordBackAstigmatism(trace, *p.indAstigFinal, induced, "Rezeptlinse", "indAstigFinal");
+}
+
+void RecordTrialPower(TTrace& trace, const TrialPower& p) {
+  using T = TContactLensTypes;
+  switch (p.type) {
+    case T::sSPH:
+      trace.Decision("trialLens", ToString(p.type),
+                     "Messlinse sphärisch (sSPH): Stärke {} ohne Zylinder; ihr Rückflächen- und "
+                     "induzierter Astigmatismus gelten als 0",
+                     {Dpt(p.s1)});
+      break;
+    case T::sRT:
+      trace.Decision("trialLens", ToString(p.type),
+                     "Messlinse rücktorisch (sRT): Stärke {}, Zylinder = ihr "
+                     "Rückflächenastigmatismus {} bei {}",
+                     {Dpt(p.s1), Dpt(p.c1, {}, 3), Degrees(p.a1)});
+      break;
+    case T::sBT:
+    case T::sBTC: {
+      const BtcTest& btc = *p.btc;
+      std::vector<TTraceNumber> numbers = BtcNumbers(btc);
+      numbers.push_back(Dpt(p.s1));
+      if (!btc.holds) {
+        numbers.push_back(Dpt(p.c1));
+        numbers.push_back(Degrees(p.a1, {}, 1));
+      }
+      trace.Decision("trialLens", btc.holds ? "sBTC" : "sBT",
+                     btc.holds ? "Messlinse bitorisch, kompensiert: F´ steil - F´ flach = {} liegt "
+                                 "innerhalb {} ± {} ({<-3} bis {>-4}): Stärke {} ohne Zylinder; ihr "
+                                 "Rückflächen- und induzierter Astigmatismus gelten als 0"
+                               : "Messlinse bitorisch, nicht kompensiert: F´ steil - F´ flach = {} "
+                                 "liegt nicht innerhalb {} ± {} ({} bis {}): Stärke {}, Zylinder "
+                                 "{} bei Ag {}",
+                     numbers);
+      break;
+    }
+    case T::sBTX:
+      trace.Decision("trialLens", ToString(p.type),
+                     "Messlinse bitorisch schiefgekreuzt (sBTX): Stärke {}, Zylinder F´ steil - "
+                     "F´ flach = {} bei Ag {}",
+                     {Dpt(p.s1), Dpt(p.c1), Degrees(p.a1, {}, 1)});
+      break;
+    case T::sVPT:
+      trace.Decision("trialLens", ToString(p.type),
+                     "Messlinse vorderflächentorisch (sVPT): Sphäre {}, Zylinder {} bei {}",
+                     {Dpt(p.s1), Dpt(p.c1), Degrees(p.a1, {}, 1)});
+      break;
+    default:
+      break;
+  }
+}
+
+void RecordBtx(TTrace& trace, const BtxStep& b) {
+  if (!b.toricBack) {
+    trace.Decision("btxQuestion", "notAsked",
+                   "Keine BTX-Frage: die Rückfläche der Rezeptlinse ist nicht torisch "
+                   "(|R0 flach - R0 steil| = {} höchstens {})",
+                   {Mm(b.backToricity), Mm(static_cast<double>(kToricBackAbove))});
+    return;
+  }
+  if (!b.residual) {
+    if (b.nearest < 0.0)
+      trace.Decision("btxQuestion", "notAsked",
+                     "Keine BTX-Frage: Achse der Vorderfläche {} liegt nicht innerhalb von {} um {}, {} oder {}",
+                     {Degrees(b.axis, {}, 1), Degrees(kBtxWindow), Degrees(0.0), Degrees(90.0), Degrees(180.0)});
+    else
+      trace.Decision("btxQuestion", "notAsked", "Keine BTX-Frage: Achse der Vorderfläche {} liegt auf {}",
+                     {Degrees(b.axis, {}, 1), Degrees(b.nearest)});
+    return;
+  }
+  if (b.asked)
+    trace.Decision("btxQuestion", b.keep ? "yes" : "no",
+                   std::string("BTX-Frage: Achse der Vorderfläche {} weicht {} von {} ab, "
+                               "Restastigmatismus 2 · sin(Abweichung) · zyl = {<} unter {}: gefragt, ") +
+                       (b.keep ? "Antwort Ja, die Achse bleibt {}" : "Antwort Nein, die Achse wird {}"),
+                   {Degrees(b.axis, {}, 1), Degrees(b.dev, {}, 1), Degrees(b.nearest),
+                    Dpt(*b.residual, "btxResidual", 3), Dpt(kBtxResidualBelow), Degrees(b.axisAfter, {}, 1)});
+  else
+    trace.Decision("btxQuestion", "notAsked",
+                   "Keine BTX-Frage: Achse der Vorderfläche {} weicht {} von {} ab, aber der "
+                   "Restastigmatismus 2 · sin(Abweichung) · zyl = {} ist nicht unter {}",
+                   {Degrees(b.axis, {}, 1), Degrees(b.dev, {}, 1), Degrees(b.nearest),
+                    Dpt(*b.residual, "btxResidual", 3), Dpt(kBtxResidualBelow)});
+}
+
+void RecordType(TTrace& trace, const TypeChoice& t, double axis) {
+  const TTraceNumber toricBackLimit = Mm(static_cast<double>(kToricBackAbove));
+  if (!t.present) {
+    trace.Decision("frontCylinder", "none",
+                   t.type == TContactLensTypes::sRT
+                       ? "Kein Vorderflächenzylinder (|zyl| {} höchstens {}), R0 flach {} und R0 steil {} "
+                         "verschieden: rücktorisch (sRT)"
+                       : "Kein Vorderflächenzylinder (|zyl| {} höchstens {}), R0 flach {} gleich R0 steil "
+                         "{}: sphärisch (sSPH)",
+                   {Dpt(std::fabs(t.cyl)), Dpt(kCylinderPresentAbove, {}, 3), Mm(t.R0fl), Mm(t.R0st)});
+    return;
+  }
+  if (!t.toricBack) {
+    trace.Decision("frontCylinder", "present",
+                   "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf sphärischer Rückfläche "
+                   "(|R0 flach - R0 steil| = {} höchstens {}): vorderflächentorisch (sVPT)",
+                   {Dpt(t.cyl), Dpt(kCylinderPresentAbove, {}, 3), Mm(t.backToricity), toricBackLimit});
+    return;
+  }
+  trace.Decision("frontCylinder", "present",
+                 "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf torischer Rückfläche "
+                 "(|R0 flach - R0 steil| = {} über {}): bitorisch (sBT)",
+                 {Dpt(t.cyl), Dpt(kCylinderPresentAbove, {}, 3), Mm(t.backToricity), toricBackLimit});
+  std::vector<TTraceNumber> numbers = BtcNumbers(t.btc);
+  numbers.push_back(Degrees(axis, {}, 1));
+  trace.Decision("btcTest", t.btc.holds && t.at90 ? "sBTC" : "no",
+                 std::string("BTC-Prüfung: F´ steil - F´ flach = {} liegt ") +
+                     (t.btc.holds ? "innerhalb {} ± {} ({<-3} bis {>-4}" : "nicht innerhalb {} ± {} ({} bis {}") +
+                     ", Grenzen ausgeschlossen), Achse der Vorderfläche {} " +
+                     (t.at90 ? "ist 90°" : "ist nicht 90°") +
+                     (t.btc.holds && t.at90 ? ": kompensiert bitorisch (sBTC)" : ": nicht kompensiert"),
+                 numbers);
+  trace.Decision("btxTest", t.oblique ? "sBTX" : "no",
+                 t.oblique ? "Achse der Vorderfläche {} weder 0° noch 90°: schiefgekreuzt (sBTX)"
+                           : "Achse der Vorderfläche {} ist 0° oder 90°: nicht schiefgekreuzt",
+                 {Degrees(axis, {}, 1)});
+}
+
+void RecordCalculation(TTrace& trace, const ToricSteps& st) {
+  RecordPreparation(trace, st.prep);
+  // An arithmetic failure, in the account: after the last step recorded.
+  auto recordFault = [&trace] { trace.Value("Die Berechnung bricht an dieser Stelle ab (Rechenfehler)"); };
+  if (!st.prepared) {
+    if (st.fault) recordFault();
+    return;
+  }
+  if (!st.known) {
+    trace.Value(std::string("Messlinsentyp ") + ToString(st.trialType) +
+                ": keine bekannte Messlinse, es wird nichts berechnet");
+    return;
+  }
+  if (st.trial) RecordTrialPower(trace, *st.trial);
+  if (st.rotation) {
+    const Rotation& r = *st.rotation;
+    trace.Value(std::string("Achse der Überrefraktion nach dem Rotationsausgleich: {} - {} = {}") +
+                    (r.corrected != r.measured ? ", negativ, + 180° = {}" : ""),
+                {Degrees(r.axis, {}, 1), Degrees(r.stab), Degrees(r.measured, {}, 1),
+                 Degrees(r.corrected, "overAxisRotated", 1)});
+  }
+  if (st.trialFront) {
+    const TrialPower& p = *st.trial;
+    const TrialFront& f = *st.trialFront;
+    trace.Value("Vorderfläche der Messlinse: ihre Stärke (sph {}, zyl {}, Achse {}) gekreuzt addiert mit "
+                "(sph {}, zyl {}, Achse 90°), das nimmt ihren Rückflächenastigmatismus heraus: sph {}, "
+                "zyl {}, Achse {}",
+                {Dpt(p.s1), Dpt(p.c1, {}, 3), Degrees(p.a1, {}, 1), Dpt(-f.astigTrial, {}, 3),
+                 Dpt(f.astigTrial, {}, 3), Dpt(f.front.Sph, "trialFrontSph", 3),
+                 Dpt(f.front.Cyl, "trialFrontCyl", 3), Degrees(f.front.Axis, "trialFrontAxis", 1)});
+  }
+  if (st.carried) {
+    const Carried& c = *st.carried;
+    trace.Value("Übertrag auf die Rezeptlinse: ΔInd = induzierter Astigmatismus Messlinse - Rezeptlinse "
+                "= {} - ({}) = {}; (sph ΔInd + Tränenlinsenänderung = {}, zyl -ΔInd = {}, Achse 90°) "
+                "gekreuzt addiert mit der Vorderfläche der Messlinse: sph {}, zyl {}, Achse {}",
+                {Dpt(c.indAstigTrial, {}, 3), Dpt(c.indAstigFinal, {}, 3), Dpt(c.deltaInd, "deltaInd", 3),
+                 Dpt(c.sph, {}, 3), Dpt(-c.deltaInd, {}, 3), Dpt(c.carried.Sph, "carriedSph", 3),
+                 Dpt(c.carried.Cyl, "carriedCyl", 3), Degrees(c.carried.Axis, "carriedAxis", 1)});
+  }
+  if (st.front) {
+    const FinalFront& f = *st.front;
+    trace.Value("Vorderfläche der Rezeptlinse = Überrefraktion bei HSA 0 (sph {}, zyl {}, Achse {}) "
+                "gekreuzt addiert mit dem Übertrag: sph {}, zyl {}, Achse {}",
+                {Dpt(f.zero.Sph, {}, 3), Dpt(f.zero.Cyl, {}, 3), Degrees(f.axisOver, {}, 1),
+                 Dpt(f.front.Sph, "frontSph", 3), Dpt(f.front.Cyl, "frontCyl", 3),
+                 Degrees(f.front.Axis, "frontAxis", 1)});
+  }
+  if (st.small)
+    trace.Decision("smallFrontCylinder", st.small->dropped ? "dropped" : "kept",
+                   st.small->dropped ? "|zyl| der Vorderfläche {<} unter {}: der Zylinder entfällt, "
+                                       "zyl und Achse werden 0"
+                                     : "|zyl| der Vorderfläche {} nicht unter {}: der Zylinder bleibt",
+                   {Dpt(st.small->cylAbs, {}, 3), Dpt(kSmallFrontCylinder)});
+  if (st.btx) RecordBtx(trace, *st.btx);
+  if (st.backAxis) {
+    const BackVertexAxis& b = *st.backAxis;
+    trace.Value("Scheitelbrechwerte: Rückflächenastigmatismus der Rezeptlinse (zyl {}, Achse 0°) "
+                "gekreuzt addiert mit der Vorderfläche (sph {}, zyl {}, Achse {}): sph {}, zyl {}, "
+                "Achse {}, auf {} gerundet AG {}",
+                {Dpt(b.astigFinal, {}, 3), Dpt(b.front.Sph, {}, 3), Dpt(b.front.Cyl, {}, 3),
+                 Degrees(b.front.Axis, {}, 1), Dpt(b.bvp.Sph, {}, 3), Dpt(b.bvp.Cyl, {}, 3),
+                 Degrees(b.bvp.Axis, {}, 1), Degrees(kAxisStep, {}, 1), Degrees(b.AG, "AG", 1)});
+  }
+  if (st.backPowers) {
+    const BackVertexPowers& p = *st.backPowers;
+    if (p.axis90)
+      trace.Value("Achse 90° auf torischer Rückfläche: F´ flach = sph + zyl = {}, F´ steil = sph = {}; "
+                  "sph und zyl einzeln auf {} gerundet ({} und {}): F´ flach {} + ({}) = {}, F´ steil {}",
+                  {Dpt(p.uncorrFl, "DptflUncorr", 3), Dpt(p.uncorrSt, "DptstUncorr", 3), Dpt(kQuarter),
+                   Dpt(p.s), Dpt(p.c), Dpt(p.s), Dpt(p.c), Dpt(p.dptfl), Dpt(p.dptst)});
+    else
+      trace.Value("F´ flach = sph = {}, F´ steil = sph + zyl = {}; sph und zyl einzeln auf {} gerundet "
+                  "({} und {}): F´ flach {}, F´ steil {} + ({}) = {}",
+                  {Dpt(p.uncorrFl, "DptflUncorr", 3), Dpt(p.uncorrSt, "DptstUncorr", 3), Dpt(kQuarter),
+                   Dpt(p.s), Dpt(p.c), Dpt(p.dptfl), Dpt(p.s), Dpt(p.c), Dpt(p.dptst)});
+  }
+  if (st.corrected)
+    trace.Value("Korrigierter Winkel: Zylinder F´ steil - F´ flach bei AG mit dem Rückflächenastigmatismus "
+                "bei 90° verrechnet (zyl {}, Achse {}), dessen Gegenzylinder mit dem Rückflächenastigmatismus "
+                "bei 0°: AGCorr {}",
+                {Dpt(st.corrected->res.Cyl, {}, 3), Degrees(st.corrected->res.Axis, {}, 1),
+                 Degrees(st.corrected->AGCorr, "AGCorr", 1)});
+  if (st.quarter) {
+    const QuarterRounded& q = *st.quarter;
+    trace.Value("Auf {} gerundet: F´ flach {}, F´ steil {}, Vorderfläche sph {}, zyl {}, Achse {}",
+                {Dpt(kQuarter), Dpt(q.dptfl, "Dptfl"), Dpt(q.dptst, "Dptst"), Dpt(q.sph, "Sph"),
+                 Dpt(q.cyl, "Cyl"), Degrees(q.a, "A", 1)});
+  }
+  if (st.type) RecordType(trace, *st.type, st.quarter->a);
+  if (st.finalType)
+    trace.Decision("finalType", ToString(*st.finalType),
+                   std::string("Linsentyp der Rezeptlinse: ") + TypeInWords(*st.finalType) + " (" +
+                       ToString(*st.finalType) + ")");
+  if (st.fault) recordFault();
 }
 
 }  // namespace
@@ -302,44 +1021,14 @@ void TCalculationToric::Transform2MinusCylinder(TRefraction& param) const {
 }
 
 TRefraction TCalculationToric::CalculateHSA0(const TRefraction& param) const {
-  return HSA0(param, nullptr);
-}
-
-TRefraction TCalculationToric::HSA0(const TRefraction& param, TTrace* trace) const {
-  TRefraction result = param;
-  try {
-    if (param.HSA > 0.0) {
-      const double h = Checked(0.001 * param.HSA);
-      const double sph = Checked(param.Sph);
-      const double total = Checked(param.Sph + param.Cyl);
-      const double s0 = VertexPower(sph, h, trace, "Sphäre der Minuszylinderform");
-      const double t0 = VertexPower(total, h, trace, "Sphäre + Zylinder");
-      result.Sph = s0;
-      result.Cyl = Checked(t0 - s0);
-      if (trace)
-        trace->Value("Überrefraktion bei HSA 0: F / (1 - d · F) mit d = HSA / 1000 = {}: "
-                     "sph {} wird {}, sph + zyl {} wird {}, zyl = {} - ({}) = {}, Achse {}",
-                     {{h, 3, "m", {}}, Dpt(sph), Dpt(s0, "overSph0", 3), Dpt(total), Dpt(t0, {}, 3),
-                      Dpt(t0, {}, 3), Dpt(s0, {}, 3), Dpt(result.Cyl, "overCyl0", 3),
-                      Degrees(result.Axis, "overAxis0", 1)});
-    } else if (trace) {
-      trace->Value("Überrefraktion bei HSA 0: kein HSA, sph {}, zyl {}, Achse {} bleiben",
-                   {Dpt(result.Sph, "overSph0", 3), Dpt(result.Cyl, "overCyl0", 3),
-                    Degrees(result.Axis, "overAxis0", 1)});
-    }
-    Checked(result.Sph);
-    Checked(result.Cyl);
-    Checked(result.Axis);
-    Checked(result.HSA);
-  } catch (const ArithmeticFault&) {
-    throw EHsaConversionError(param);
-  }
-  return result;
+  const ZeroConversion z = ConvertToZero(param);
+  if (z.failed) throw EHsaConversionError(param);
+  return z.result;
 }
 
 bool TCalculationToric::IsBTC(const TContactLensParams& param) const {
   try {
-    return CheckedIsBTC(param.R0fl, param.R0st, param.Dptfl, param.Dptst);
+    return TestBTC(param.R0fl, param.R0st, param.Dptfl, param.Dptst).holds;
   } catch (const ArithmeticFault&) {
     return false;
   }
@@ -355,373 +1044,21 @@ double TCalculationToric::FormatDPT(double value) const {
 }
 
 int TCalculationToric::Calculate() {
-  using T = TContactLensTypes;
-  TTrace* const trace = fTrace;
   fHint.clear();
   const double keptAGCorr = Results.AGCorr;
   Results = TCalculatedValues{};
   Results.AGCorr = keptAGCorr;
 
-  double sphDiff = 0.0, astigTrial = 0.0, astigFinal = 0.0, indAstigTrial = 0.0,
-         indAstigFinal = 0.0;
-  const T trialType = TrialLens.typ;
-  // Only these trial types describe a lens the calculation knows; the others
-  // (none chosen, sVPTinBT, anything undefined) compute nothing.
-  const bool known = trialType == T::sSPH || trialType == T::sRT || trialType == T::sBT ||
-                     trialType == T::sBTC || trialType == T::sBTX || trialType == T::sVPT;
-  // An arithmetic failure, in the account: after the last step recorded.
-  auto RecordFault = [trace] {
-    if (trace)
-      trace->Value("Die Berechnung bricht an dieser Stelle ab (Rechenfehler)");
-  };
+  Work work{fUref, fUref0, fBtxAnswer, TrialLens, FinalLens, Results};
+  ToricSteps steps;
+  int result = 0;
   try {
-    TRefraction minus = fUref;
-    const bool transposed = ToMinusCylinder(minus);
-    if (trace)
-      trace->Value(std::string("Überrefraktion in Minuszylinderform: sph {}, zyl {}, Achse {}") +
-                       (transposed ? " (Pluszylinder umgesetzt: sph + zyl, zyl mit umgekehrtem "
-                                     "Vorzeichen, Achse + 90°, ab 180° abzüglich 180°)"
-                                   : ""),
-                   {Dpt(minus.Sph), Dpt(minus.Cyl), Degrees(minus.Axis)});
-    try {
-      fUref0 = HSA0(minus, trace);
-    } catch (const EHsaConversionError&) {
-      throw ArithmeticFault{};
-    }
-    if (TrialLens.R0st <= 0.0) {
-      TrialLens.R0st = TrialLens.R0fl;
-      if (trace) trace->Value("Messlinse ohne steilen Radius: R0 steil = R0 flach {}", {Mm(TrialLens.R0st)});
-    }
-    if (TrialLens.Nh <= 1.0) {
-      TrialLens.Nh = FinalLens.Nh;
-      if (trace)
-        trace->Value("Messlinse ohne Brechzahl: sie rechnet mit der der Rezeptlinse, n = {}",
-                     {Plain(TrialLens.Nh, 3)});
-    }
-    sphDiff = DeltaSph(TrialLens.R0fl, FinalLens.R0fl, trace);
-    astigTrial = Astigmatism(TrialLens, trace, "Messlinse", "astigTrial");
-    astigFinal = Astigmatism(FinalLens, trace, "Rezeptlinse", "astigFinal");
-    indAstigTrial = IndAstigmatism(TrialLens, trace, "Messlinse", "indAstigTrial");
-    indAstigFinal = IndAstigmatism(FinalLens, trace, "Rezeptlinse", "indAstigFinal");
-  } catch (const ArithmeticFault&) {
-    if (known) RecordFault();
-    return known ? -1 : 0;
+    result = RunCalculation(work, steps);
+  } catch (...) {
+    // The BTX question's answer may end the calculation: its account so far stays.
+    if (fTrace) RecordCalculation(*fTrace, steps);
+    throw;
   }
-  if (!known) {
-    if (trace)
-      trace->Value(std::string("Messlinsentyp ") + ToString(trialType) +
-                   ": keine bekannte Messlinse, es wird nichts berechnet");
-    return 0;
-  }
-
-  try {
-    // Power of the trial lens.
-    double s1 = TrialLens.Dptfl, c1 = 0.0, a1 = 0.0;
-    switch (trialType) {
-      case T::sSPH:
-        astigTrial = 0.0;
-        indAstigTrial = 0.0;
-        if (trace)
-          trace->Decision("trialLens", ToString(trialType),
-                          "Messlinse sphärisch (sSPH): Stärke {} ohne Zylinder; ihr Rückflächen- und "
-                          "induzierter Astigmatismus gelten als 0",
-                          {Dpt(s1)});
-        break;
-      case T::sRT:
-        c1 = astigTrial;
-        if (trace)
-          trace->Decision("trialLens", ToString(trialType),
-                          "Messlinse rücktorisch (sRT): Stärke {}, Zylinder = ihr "
-                          "Rückflächenastigmatismus {} bei {}",
-                          {Dpt(s1), Dpt(c1, {}, 3), Degrees(a1)});
-        break;
-      case T::sBT:
-      case T::sBTC: {
-        const BtcTest btc =
-            TestBTC(TrialLens.R0fl, TrialLens.R0st, TrialLens.Dptfl, TrialLens.Dptst);
-        if (btc.holds) {
-          astigTrial = 0.0;
-          indAstigTrial = 0.0;
-        } else {
-          c1 = Checked(TrialLens.Dptst - TrialLens.Dptfl);
-          a1 = TrialLens.AG;
-        }
-        if (trace) {
-          std::vector<TTraceNumber> numbers = BtcNumbers(btc);
-          numbers.push_back(Dpt(s1));
-          if (!btc.holds) {
-            numbers.push_back(Dpt(c1));
-            numbers.push_back(Degrees(a1, {}, 1));
-          }
-          trace->Decision("trialLens", btc.holds ? "sBTC" : "sBT",
-                          btc.holds ? "Messlinse bitorisch, kompensiert: F´ steil - F´ flach = {} liegt "
-                                      "innerhalb {} ± {} ({<-3} bis {>-4}): Stärke {} ohne Zylinder; ihr "
-                                      "Rückflächen- und induzierter Astigmatismus gelten als 0"
-                                    : "Messlinse bitorisch, nicht kompensiert: F´ steil - F´ flach = {} "
-                                      "liegt nicht innerhalb {} ± {} ({} bis {}): Stärke {}, Zylinder "
-                                      "{} bei Ag {}",
-                          numbers);
-        }
-        break;
-      }
-      case T::sBTX:
-        c1 = Checked(TrialLens.Dptst - TrialLens.Dptfl);
-        a1 = TrialLens.AG;
-        if (trace)
-          trace->Decision("trialLens", ToString(trialType),
-                          "Messlinse bitorisch schiefgekreuzt (sBTX): Stärke {}, Zylinder F´ steil - "
-                          "F´ flach = {} bei Ag {}",
-                          {Dpt(s1), Dpt(c1), Degrees(a1, {}, 1)});
-        break;
-      case T::sVPT:
-        c1 = TrialLens.Cyl;
-        a1 = TrialLens.A;
-        if (trace)
-          trace->Decision("trialLens", ToString(trialType),
-                          "Messlinse vorderflächentorisch (sVPT): Sphäre {}, Zylinder {} bei {}",
-                          {Dpt(s1), Dpt(c1), Degrees(a1, {}, 1)});
-        break;
-      default:
-        return 0;
-    }
-
-    // Over-refraction axis corrected by the rotation of the trial lens.
-    const double axisMeasured = Checked(fUref0.Axis - fUref.Stab);
-    double axisOver = axisMeasured;
-    if (axisOver < 0.0) axisOver += 180.0;
-    if (trace)
-      trace->Value(std::string("Achse der Überrefraktion nach dem Rotationsausgleich: {} - {} = {}") +
-                       (axisOver != axisMeasured ? ", negativ, + 180° = {}" : ""),
-                   {Degrees(fUref0.Axis, {}, 1), Degrees(fUref.Stab), Degrees(axisMeasured, {}, 1),
-                    Degrees(axisOver, "overAxisRotated", 1)});
-
-    // Front surface of the trial lens: its back surface astigmatism removed.
-    const Power frontTrial = Combine(s1, c1, a1, -astigTrial, astigTrial, 90.0);
-    if (trace)
-      trace->Value("Vorderfläche der Messlinse: ihre Stärke (sph {}, zyl {}, Achse {}) gekreuzt addiert mit "
-                   "(sph {}, zyl {}, Achse 90°), das nimmt ihren Rückflächenastigmatismus heraus: sph {}, "
-                   "zyl {}, Achse {}",
-                   {Dpt(s1), Dpt(c1, {}, 3), Degrees(a1, {}, 1), Dpt(-astigTrial, {}, 3),
-                    Dpt(astigTrial, {}, 3), Dpt(frontTrial.Sph, "trialFrontSph", 3),
-                    Dpt(frontTrial.Cyl, "trialFrontCyl", 3), Degrees(frontTrial.Axis, "trialFrontAxis", 1)});
-
-    // Front surface of the final lens: change of back radius and induced astigmatism,
-    // then the over-refraction.
-    const double deltaInd = Checked(indAstigTrial - indAstigFinal);
-    const Power carried = Combine(Checked(deltaInd + sphDiff), -deltaInd, 90.0, frontTrial.Sph,
-                                  frontTrial.Cyl, frontTrial.Axis);
-    if (trace)
-      trace->Value("Übertrag auf die Rezeptlinse: ΔInd = induzierter Astigmatismus Messlinse - Rezeptlinse "
-                   "= {} - ({}) = {}; (sph ΔInd + Tränenlinsenänderung = {}, zyl -ΔInd = {}, Achse 90°) "
-                   "gekreuzt addiert mit der Vorderfläche der Messlinse: sph {}, zyl {}, Achse {}",
-                   {Dpt(indAstigTrial, {}, 3), Dpt(indAstigFinal, {}, 3), Dpt(deltaInd, "deltaInd", 3),
-                    Dpt(deltaInd + sphDiff, {}, 3), Dpt(-deltaInd, {}, 3),
-                    Dpt(carried.Sph, "carriedSph", 3), Dpt(carried.Cyl, "carriedCyl", 3),
-                    Degrees(carried.Axis, "carriedAxis", 1)});
-    Power front = Combine(fUref0.Sph, fUref0.Cyl, axisOver, carried.Sph, carried.Cyl, carried.Axis);
-    if (trace)
-      trace->Value("Vorderfläche der Rezeptlinse = Überrefraktion bei HSA 0 (sph {}, zyl {}, Achse {}) "
-                   "gekreuzt addiert mit dem Übertrag: sph {}, zyl {}, Achse {}",
-                   {Dpt(fUref0.Sph, {}, 3), Dpt(fUref0.Cyl, {}, 3), Degrees(axisOver, {}, 1),
-                    Dpt(front.Sph, "frontSph", 3), Dpt(front.Cyl, "frontCyl", 3),
-                    Degrees(front.Axis, "frontAxis", 1)});
-
-    // A small front cylinder is dropped.
-    const bool smallCylinder = std::fabs(front.Cyl) < 0.13;
-    if (trace)
-      trace->Decision("smallFrontCylinder", smallCylinder ? "dropped" : "kept",
-                      smallCylinder ? "|zyl| der Vorderfläche {<} unter {}: der Zylinder entfällt, "
-                                      "zyl und Achse werden 0"
-                                    : "|zyl| der Vorderfläche {} nicht unter {}: der Zylinder bleibt",
-                      {Dpt(std::fabs(front.Cyl), {}, 3), Dpt(0.13)});
-    if (smallCylinder) {
-      front.Cyl = 0.0;
-      front.Axis = 0.0;
-    }
-
-    // A front cylinder nearly aligned with a toric back: keep the oblique axis (BTX) or
-    // align it and accept the residual astigmatism.
-    // The toricity of the final back in whole hundredths, as its radii were typed.
-    const long double backToricityHundredths = hundredths::Apart(FinalLens.R0fl, FinalLens.R0st);
-    const double backToricity = hundredths::ToDouble(backToricityHundredths);
-    const bool toricBack = backToricityHundredths > hundredths::Limit(0.01L);
-    if (toricBack) {
-      double dev = 0.0;
-      double nearest = -1.0;  // the principal meridian the axis lies within 5° of; -1: none
-      if (85.0 <= front.Axis && front.Axis <= 95.0) {
-        dev = 90.0 - front.Axis;
-        nearest = 90.0;
-      }
-      if (front.Axis <= 5.0) {
-        dev = front.Axis;
-        nearest = 0.0;
-      }
-      if (front.Axis >= 175.0) {
-        dev = 180.0 - front.Axis;
-        nearest = 180.0;
-      }
-      if (std::fabs(dev) > 0.001) {
-        const double residual =
-            Checked(std::sin(dev * 0.017453292519943295) * 2.0 * front.Cyl);
-        if (std::fabs(residual) < 0.5) {
-          const double axisAsked = front.Axis;
-          const bool keep = fBtxAnswer ? fBtxAnswer(TBtxQuestion{front.Axis, residual}) : true;
-          if (!keep) front.Axis = (45.0 < front.Axis && front.Axis < 135.0) ? 90.0 : 0.0;
-          if (trace)
-            trace->Decision("btxQuestion", keep ? "yes" : "no",
-                            std::string("BTX-Frage: Achse der Vorderfläche {} weicht {} von {} ab, "
-                                        "Restastigmatismus 2 · sin(Abweichung) · zyl = {<} unter {}: gefragt, ") +
-                                (keep ? "Antwort Ja, die Achse bleibt {}" : "Antwort Nein, die Achse wird {}"),
-                            {Degrees(axisAsked, {}, 1), Degrees(dev, {}, 1), Degrees(nearest),
-                             Dpt(residual, "btxResidual", 3), Dpt(0.5), Degrees(front.Axis, {}, 1)});
-        } else if (trace) {
-          trace->Decision("btxQuestion", "notAsked",
-                          "Keine BTX-Frage: Achse der Vorderfläche {} weicht {} von {} ab, aber der "
-                          "Restastigmatismus 2 · sin(Abweichung) · zyl = {} ist nicht unter {}",
-                          {Degrees(front.Axis, {}, 1), Degrees(dev, {}, 1), Degrees(nearest),
-                           Dpt(residual, "btxResidual", 3), Dpt(0.5)});
-        }
-      } else if (trace) {
-        trace->Decision("btxQuestion", "notAsked",
-                        nearest < 0.0 ? "Keine BTX-Frage: Achse der Vorderfläche {} liegt nicht "
-                                        "innerhalb von 5° um 0°, 90° oder 180°"
-                                      : "Keine BTX-Frage: Achse der Vorderfläche {} liegt auf {}",
-                        {Degrees(front.Axis, {}, 1), Degrees(nearest)});
-      }
-    } else if (trace) {
-      trace->Decision("btxQuestion", "notAsked",
-                      "Keine BTX-Frage: die Rückfläche der Rezeptlinse ist nicht torisch "
-                      "(|R0 flach - R0 steil| = {} höchstens {})",
-                      {Mm(backToricity), Mm(0.01)});
-    }
-
-    Results.Sph = RoundTo(front.Sph, 0.01);
-    Results.Cyl = RoundTo(front.Cyl, 0.01);
-    Results.A = RoundTo(front.Axis, 0.1);
-
-    // Back vertex powers in the principal meridians of the final back surface.
-    const Power bvp = Combine(0.0, astigFinal, 0.0, front.Sph, front.Cyl, front.Axis);
-    Results.AG = RoundTo(bvp.Axis, 0.1);
-    if (trace)
-      trace->Value("Scheitelbrechwerte: Rückflächenastigmatismus der Rezeptlinse (zyl {}, Achse 0°) "
-                   "gekreuzt addiert mit der Vorderfläche (sph {}, zyl {}, Achse {}): sph {}, zyl {}, "
-                   "Achse {}, auf {} gerundet AG {}",
-                   {Dpt(astigFinal, {}, 3), Dpt(front.Sph, {}, 3), Dpt(front.Cyl, {}, 3),
-                    Degrees(front.Axis, {}, 1), Dpt(bvp.Sph, {}, 3), Dpt(bvp.Cyl, {}, 3),
-                    Degrees(bvp.Axis, {}, 1), Degrees(0.1, {}, 1), Degrees(Results.AG, "AG", 1)});
-    const double sum = Checked(bvp.Sph + bvp.Cyl);
-    if (bvp.Axis == 90.0 && astigFinal != 0.0) {
-      Results.DptflUncorr = RoundTo(sum, 0.001);
-      Results.DptstUncorr = RoundTo(bvp.Sph, 0.001);
-      const double s = RoundDpt(bvp.Sph), c = RoundDpt(bvp.Cyl);
-      Results.Dptfl = Checked(s + c);
-      Results.Dptst = s;
-      if (trace)
-        trace->Value("Achse 90° auf torischer Rückfläche: F´ flach = sph + zyl = {}, F´ steil = sph = {}; "
-                     "sph und zyl einzeln auf {} gerundet ({} und {}): F´ flach {} + ({}) = {}, F´ steil {}",
-                     {Dpt(Results.DptflUncorr, "DptflUncorr", 3), Dpt(Results.DptstUncorr, "DptstUncorr", 3),
-                      Dpt(0.25), Dpt(s), Dpt(c), Dpt(s), Dpt(c), Dpt(Results.Dptfl), Dpt(Results.Dptst)});
-    } else {
-      Results.DptflUncorr = RoundTo(bvp.Sph, 0.001);
-      Results.DptstUncorr = RoundTo(sum, 0.001);
-      const double s = RoundDpt(bvp.Sph), c = RoundDpt(bvp.Cyl);
-      Results.Dptfl = s;
-      Results.Dptst = Checked(s + c);
-      if (trace)
-        trace->Value("F´ flach = sph = {}, F´ steil = sph + zyl = {}; sph und zyl einzeln auf {} gerundet "
-                     "({} und {}): F´ flach {}, F´ steil {} + ({}) = {}",
-                     {Dpt(Results.DptflUncorr, "DptflUncorr", 3), Dpt(Results.DptstUncorr, "DptstUncorr", 3),
-                      Dpt(0.25), Dpt(s), Dpt(c), Dpt(Results.Dptfl), Dpt(s), Dpt(c), Dpt(Results.Dptst)});
-    }
-
-    // Corrected angle of the resulting cylinder.
-    const Power res =
-        Combine(0.0, Checked(Results.Dptst - Results.Dptfl), Results.AG, 0.0, astigFinal, 90.0);
-    const double cylCorr = -res.Cyl;
-    const Power corr = Combine(0.0, astigFinal, 0.0, 0.0, cylCorr, res.Axis);
-    Results.AGCorr = RoundTo(corr.Axis, 0.1);
-    if (trace)
-      trace->Value("Korrigierter Winkel: Zylinder F´ steil - F´ flach bei AG mit dem Rückflächenastigmatismus "
-                   "bei 90° verrechnet (zyl {}, Achse {}), dessen Gegenzylinder mit dem Rückflächenastigmatismus "
-                   "bei 0°: AGCorr {}",
-                   {Dpt(res.Cyl, {}, 3), Degrees(res.Axis, {}, 1), Degrees(Results.AGCorr, "AGCorr", 1)});
-
-    // Quarter rounding and lens type.
-    Results.Dptfl = RoundDpt(Results.Dptfl);
-    Results.Dptst = RoundDpt(Results.Dptst);
-    Results.Sph = RoundDpt(Results.Sph);
-    Results.Cyl = RoundDpt(Results.Cyl);
-    if (trace)
-      trace->Value("Auf {} gerundet: F´ flach {}, F´ steil {}, Vorderfläche sph {}, zyl {}, Achse {}",
-                   {Dpt(0.25), Dpt(Results.Dptfl, "Dptfl"), Dpt(Results.Dptst, "Dptst"),
-                    Dpt(Results.Sph, "Sph"), Dpt(Results.Cyl, "Cyl"), Degrees(Results.A, "A", 1)});
-    if (std::fabs(Results.Cyl) > 0.001) {
-      if (toricBack) {
-        FinalLens.typ = T::sBT;
-        const BtcTest btc = TestBTC(FinalLens.R0fl, FinalLens.R0st, Results.Dptfl, Results.Dptst);
-        const bool at90 = Results.A == 90.0;
-        if (btc.holds && at90) FinalLens.typ = T::sBTC;
-        const bool oblique = Results.A != 0.0 && Results.A != 90.0;
-        if (oblique) FinalLens.typ = T::sBTX;
-        FinalLens.Dptfl = Results.Dptfl;
-        FinalLens.Dptst = Results.Dptst;
-        if (trace) {
-          trace->Decision("frontCylinder", "present",
-                          "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf torischer Rückfläche "
-                          "(|R0 flach - R0 steil| = {} über {}): bitorisch (sBT)",
-                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(backToricity),
-                           Mm(0.01)});
-          std::vector<TTraceNumber> numbers = BtcNumbers(btc);
-          numbers.push_back(Degrees(Results.A, {}, 1));
-          trace->Decision("btcTest", btc.holds && at90 ? "sBTC" : "no",
-                          std::string("BTC-Prüfung: F´ steil - F´ flach = {} liegt ") +
-                              (btc.holds ? "innerhalb {} ± {} ({<-3} bis {>-4}"
-                                         : "nicht innerhalb {} ± {} ({} bis {}") +
-                              ", Grenzen ausgeschlossen), Achse der Vorderfläche {} " +
-                              (at90 ? "ist 90°" : "ist nicht 90°") +
-                              (btc.holds && at90 ? ": kompensiert bitorisch (sBTC)" : ": nicht kompensiert"),
-                          numbers);
-          trace->Decision("btxTest", oblique ? "sBTX" : "no",
-                          oblique ? "Achse der Vorderfläche {} weder 0° noch 90°: schiefgekreuzt (sBTX)"
-                                  : "Achse der Vorderfläche {} ist 0° oder 90°: nicht schiefgekreuzt",
-                          {Degrees(Results.A, {}, 1)});
-        }
-      } else {
-        FinalLens.typ = T::sVPT;
-        if (trace)
-          trace->Decision("frontCylinder", "present",
-                          "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf sphärischer Rückfläche "
-                          "(|R0 flach - R0 steil| = {} höchstens {}): vorderflächentorisch (sVPT)",
-                          {Dpt(Results.Cyl), Dpt(0.001, {}, 3), Mm(backToricity),
-                           Mm(0.01)});
-      }
-    } else {
-      FinalLens.typ = FinalLens.R0fl != FinalLens.R0st ? T::sRT : T::sSPH;
-      FinalLens.Dptfl = Results.Dptfl;
-      FinalLens.Dptst = 0.0;
-      if (trace)
-        trace->Decision("frontCylinder", "none",
-                        FinalLens.typ == T::sRT
-                            ? "Kein Vorderflächenzylinder (|zyl| {} höchstens {}), R0 flach {} und R0 steil {} "
-                              "verschieden: rücktorisch (sRT)"
-                            : "Kein Vorderflächenzylinder (|zyl| {} höchstens {}), R0 flach {} gleich R0 steil "
-                              "{}: sphärisch (sSPH)",
-                        {Dpt(std::fabs(Results.Cyl)), Dpt(0.001, {}, 3), Mm(FinalLens.R0fl), Mm(FinalLens.R0st)});
-    }
-
-    if (Results.Cyl == 0.0) FinalLens.typ = FinalLens.R0fl != FinalLens.R0st ? T::sRT : T::sSPH;
-    FinalLens.AG = Results.AG;
-    FinalLens.AGCorr = Results.AGCorr;
-    FinalLens.Sph = Results.Sph;
-    FinalLens.Cyl = Results.Cyl;
-    FinalLens.A = Results.A;
-    if (trace)
-      trace->Decision("finalType", ToString(FinalLens.typ),
-                      std::string("Linsentyp der Rezeptlinse: ") + TypeInWords(FinalLens.typ) + " (" +
-                          ToString(FinalLens.typ) + ")");
-  } catch (const ArithmeticFault&) {
-    RecordFault();
-    return -1;
-  }
-  return 1;
+  if (fTrace) RecordCalculation(*fTrace, steps);
+  return result;
 }

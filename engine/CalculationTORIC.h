@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/Optics.h"
+
 class TTrace;
 
 enum class TContactLensTypes : std::uint8_t {
@@ -31,7 +33,7 @@ enum class TContactLensTypes : std::uint8_t {
 const char* ToString(TContactLensTypes type);
 
 // Tear-film and air refractive indices.
-inline constexpr double nt = 1.336;
+inline constexpr double nt = optics::kTearFilmIndex<double>;
 inline constexpr double nl = 1.0;
 
 // A refraction (over-refraction or eyeglass refraction).
@@ -154,7 +156,4 @@ class TCalculationToric {
   bool fShowHints = false;
   TBtxAnswer fBtxAnswer;
   TTrace* fTrace = nullptr;
-
-  // CalculateHSA0, recording into trace when given.
-  TRefraction HSA0(const TRefraction& param, TTrace* trace) const;
 };

@@ -8,9 +8,15 @@
 
 namespace {
 
+// The mean of a pair of sagittal radii leans towards the steeper one as the pair differs
+// more (mm, as typed): the plain mean up to the first limit, two to one below the second,
+// else three to one.
+constexpr long double kPlainMeanUpTo = 0.3L;
+constexpr long double kTwoToOneBelow = 0.7L;
+
 double rad(double degrees) { return optics::Rad(degrees); }
 
-double sqr(double x) { return x * x; }
+double Square(double x) { return x * x; }
 
 // Sagittal radius corrected by the central toricity d (added on the flat meridian,
 // subtracted on the steep one), or the raw radius when no correction applies. Summed in
@@ -73,9 +79,9 @@ double TCornea::GewRadius(double a, double b) {
   // The bands decide on the decimal difference of the two radii.
   const long double diff = hundredths::Apart(hi, lo);
   double value = 0.0;
-  if (diff <= hundredths::Limit(0.3L))
+  if (diff <= hundredths::Limit(kPlainMeanUpTo))
     value = (hi + lo) / 2.0;
-  else if (diff < hundredths::Limit(0.7L))
+  else if (diff < hundredths::Limit(kTwoToOneBelow))
     value = (hi + 2.0 * lo) / 3.0;
   else
     value = (hi + 3.0 * lo) / 4.0;
@@ -93,13 +99,13 @@ double TCornea::Exzentricity(double r, double s, double ang) {
   if (r > s) {
     const double sine = std::sin(rad(ang));
     if (sine == 0.0) return -1.0;
-    value = -std::sqrt(std::fabs(1.0 - sqr(r / s))) / sine;
+    value = -std::sqrt(std::fabs(1.0 - Square(r / s))) / sine;
   } else if (r == s) {
     return 0.0;
   } else if (r < s) {
     if (ang == 0.0) return -1.0;
     const double sine = std::sin(rad(ang));
-    const double radicand = 1.0 - sqr(r / s);
+    const double radicand = 1.0 - Square(r / s);
     if (sine == 0.0 || radicand < 0.0) return -1.0;
     value = std::sqrt(radicand) / sine;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Hundredths.h"
 #include "engine/Optics.h"
@@ -10,16 +11,96 @@
 
 namespace {
 
-using ld = long double;
+using Extended = long double;
 using trace::Degrees;
 using trace::Dpt;
 using trace::Mm;
 using trace::Plain;
 
+// ---------------------------------------------------------------------------------------
+// The rules of the first fit. Each is read by the calculation that decides with it and by
+// the account that names it. Long double where the engine compares or computes in
+// extended precision, double where it works on a stored value.
+// ---------------------------------------------------------------------------------------
+
+// Design by the mean corneal eccentricity: QUON-F below the first limit, QUON below the
+// second; from the first on, the caller's default design.
+constexpr Extended kQuonFBelow = 0.6499L;
+constexpr Extended kQuonBelow = 0.4799L;
+
+// Total diameter by the corneal diameter: the first band whose limit the corneal diameter
+// lies below gives the lens's diameter, none the largest.
+struct DiameterBand {
+  Extended hhdBelow;  // mm
+  double dg;    // mm
+};
+constexpr DiameterBand kDiameterBands[] = {{11.191L, 9.2}, {12.201L, 9.6}, {12.601L, 10.0}};
+constexpr double kLargestDiameter = 10.4;
+
+// Back-surface eccentricity of a QUON, and the same in tenths.
+constexpr double kQuonBackEccentricity = 0.3;
+constexpr std::int32_t kQuonBackEccentricityTenths = 3;
+
+// Back surface by the corneal toricity dR (mm). Flat meridian horizontal (Rh > Rv):
+// spherical below the first limit, MAC below the second, else toric. Otherwise: spherical
+// up to the first limit (included), MAC below the second, else toric.
+constexpr Extended kHorizontalSphericalBelow = 0.45L;
+constexpr Extended kHorizontalMacBelow = 0.6L;
+constexpr Extended kOtherSphericalUpTo = 0.25L;
+constexpr Extended kOtherMacBelow = 0.35L;
+
+// Back optic zone radii: a flattening added to the corneal radius, then rounded to the
+// radius step. Flat meridian horizontal: the flat radius of a QUON and of a QUON-F; the
+// steep radius of a toric lens, the larger one when dR lies above the limit.
+constexpr Extended kQuonFlattening = 0.05L;
+constexpr Extended kQuonFFlattening = 0.0L;
+constexpr Extended kToricSteepFlattening = 0.1L;
+constexpr Extended kToricSteepFlatteningLarge = 0.15L;
+constexpr Extended kToricSteepLargeAbove = 0.45L;
+// Otherwise: the flat radius of a spherical, a MAC and a toric lens; the toric steep radius.
+constexpr Extended kOtherSphericalFlattening = 0.05L;
+constexpr Extended kOtherMacFlattening = 0.15L;
+constexpr Extended kOtherToricFlattening = 0.1L;
+constexpr Extended kOtherToricSteepFlattening = 0.05L;
+// The steep radius of a MAC lens lies this far below its flat radius (not rounded again).
+constexpr Extended kMacStep = 0.35L;
+// Radii are rounded to 1 / kRadiusStepsPerMm = 0.05 mm.
+constexpr Extended kRadiusStepsPerMm = 20.0L;
+constexpr double kRadiusStep = 1.0 / static_cast<double>(kRadiusStepsPerMm);
+
+// Powers are rounded to quarter dioptres.
+constexpr double kPowerStep = 0.25;
+// A sphere is carried to vertex distance 0 from this magnitude on (D).
+constexpr double kSphereConvertedFrom = 1.0;
+
+// Front surface and powers. The lens material's refractive index; the tear lens's index
+// difference (tear film 1.336 - 1) times 1000, for radii in mm; the same for the corneal
+// cylinder of the residual astigmatism (1.3375 - 1); that cylinder when a radius is 0.
+constexpr double kLensIndex = 1.427;
+constexpr Extended kTearLensFactor = 336.0L;
+constexpr Extended kResidualKeratometricFactor = 337.5L;
+constexpr double kNoCornealCylinder = -999;
+// The flat power of both toric candidates lies this much below the spherical lens's (D).
+constexpr Extended kToricPowerReduction = 0.15L;
+
+// A spherical lens whose residual cylinder reaches this (D) may be ordered with a
+// stabilising prism.
+constexpr Extended kPrismHintFrom = 0.75L;
+// A toric choice accepts a type whose test leaves at most this much astigmatism (D).
+constexpr Extended kAstigmatismTolerance = 0.5L;
+
+// A meridional eccentricity (e1..e4) at or below this is not given.
+constexpr double kMeridionalEccentricityNotGiven = -10.0;
+
+// ---------------------------------------------------------------------------------------
+
 // Internal signal of a calculation fault; each routine's guard turns it into its fallback.
 struct Fault {};
-// A refraction that cannot be carried to the cornea (see engine/VertexDistance.h).
-struct VertexFault : Fault {};
+
+// A power the plausibility guard of the conversion to the cornea refused; its distance in mm.
+struct VertexFault : Fault {
+  vertex::Refusal refusal;
+};
 
 void Require(bool ok) {
   if (!ok) throw Fault{};
@@ -30,46 +111,37 @@ void RequireFinite(std::initializer_list<double> values) {
 }
 
 // Division that faults on a zero divisor or a non-finite result.
-ld Div(ld a, ld b) {
+Extended Div(Extended a, Extended b) {
   Require(b != 0.0L);
-  const ld r = a / b;
+  const Extended r = a / b;
   Require(std::isfinite(r));
   return r;
 }
 
-// Power p carried from vertex distance h (mm) to the cornea. The one plausibility guard of
-// this engine's conversion: a pole, a change of sign or a power that no orderable lens can
-// follow from is a VertexFault, which is recorded with the meridian's name when a trace is
-// given.
-ld VertexPower(ld p, ld h, TTrace* trace = nullptr, const char* meridian = "") {
-  const ld divisor = 1.0L - 0.001L * h * p;
-  if (!vertex::DivisorPlausible(divisor)) {
-    if (trace)
-      trace->Value(std::string("Umrechnung auf HSA 0 nicht möglich: ") + meridian +
-                       " {} bei HSA {}: 1 - d · F = {<} liegt unter {}",
-                   {Dpt(static_cast<double>(p)), Mm(static_cast<double>(h), {}, 0),
-                    Plain(static_cast<double>(divisor), 3), Plain(vertex::kMinDivisor, 2)});
-    throw VertexFault{};
-  }
-  const ld converted = Div(p, divisor);
-  if (!vertex::PowerPlausible(converted)) {
-    if (trace)
-      trace->Value(std::string("Umrechnung auf HSA 0 nicht möglich: ") + meridian +
-                       " {} bei HSA {} ergäbe {}, mehr als {}",
-                   {Dpt(static_cast<double>(p)), Mm(static_cast<double>(h), {}, 0),
-                    Dpt(static_cast<double>(converted), {}, 3), Dpt(vertex::kMaxPower)});
-    throw VertexFault{};
-  }
+// Power p carried from vertex distance h (mm) to the cornea, through the one plausibility
+// guard of this engine's conversion: a pole, a change of sign or a power that no orderable
+// lens can follow from is a VertexFault.
+Extended VertexPower(Extended p, Extended h, const char* meridian = "") {
+  const Extended divisor = 1.0L - 0.001L * h * p;
+  if (!vertex::DivisorPlausible(divisor))
+    throw VertexFault{{},
+                      {meridian, static_cast<double>(p), static_cast<double>(h), static_cast<double>(divisor),
+                       0.0, true}};
+  const Extended converted = Div(p, divisor);
+  if (!vertex::PowerPlausible(converted))
+    throw VertexFault{{},
+                      {meridian, static_cast<double>(p), static_cast<double>(h), static_cast<double>(divisor),
+                       static_cast<double>(converted), false}};
   return converted;
 }
 
-ld Sqrt(ld x) {
+Extended Sqrt(Extended x) {
   Require(x >= 0.0L && std::isfinite(x));
   return std::sqrt(x);
 }
 
 // Stores an extended result as double; overflow or a non-finite value is a fault.
-double Store(ld x) {
+double Store(Extended x) {
   const double d = static_cast<double>(x);
   Require(std::isfinite(d));
   return d;
@@ -90,6 +162,900 @@ std::string DesignName(TKiroContactLensDesign design) {
     case CLD_QUONF: return "QUON-F";
     default: return ToString(design);
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// The refraction carried to the cornea. Each step returns its record; the Record…
+// functions write a record's account.
+// ---------------------------------------------------------------------------------------
+
+TKiroRefractionData MinusCylinderOf(const TKiroRefractionData& refraction) {
+  TKiroRefractionData r;
+  TKiroCalculate::TransformToMinusCylinder(refraction, r);
+  return r;
+}
+
+// Whether both meridians of a refraction pass the plausibility guard.
+struct VertexCheck {
+  bool valid = true;
+  std::optional<vertex::Refusal> refusal;  // empty when invalid: a value is no number
+};
+
+VertexCheck CheckVertexConversion(const TKiroRefractionData& refraction) {
+  const TKiroRefractionData m = MinusCylinderOf(refraction);
+  VertexCheck check;
+  try {
+    RequireFinite({refraction.HSA});
+    if (refraction.HSA > 0) {
+      // Both meridians, as the cylinder at vertex distance 0 converts them.
+      VertexPower(m.sph, refraction.HSA, "Sphäre der Minuszylinderform");
+      VertexPower(Store(static_cast<Extended>(m.sph) + m.cyl), refraction.HSA, "Sphäre + Zylinder");
+    }
+  } catch (const VertexFault& fault) {
+    check.valid = false;
+    check.refusal = fault.refusal;
+  } catch (const Fault&) {
+    check.valid = false;
+  }
+  return check;
+}
+
+void RecordVertexCheck(TTrace& trace, const VertexCheck& check) {
+  if (check.valid) return;
+  if (!check.refusal) {
+    trace.Value("Umrechnung auf HSA 0 nicht möglich: ein Wert ist keine Zahl");
+    return;
+  }
+  const vertex::Refusal& r = *check.refusal;
+  const std::string head = std::string("Umrechnung auf HSA 0 nicht möglich: ") + r.meridian;
+  if (r.byDivisor)
+    trace.Value(head + " {} bei HSA {}: 1 - d · F = {<} liegt unter {}",
+                {Dpt(r.power), Mm(r.distance, {}, 0), Plain(r.divisor, 3), Plain(vertex::kMinDivisor, 2)});
+  else
+    trace.Value(head + " {} bei HSA {} ergäbe {}, mehr als {}",
+                {Dpt(r.power), Mm(r.distance, {}, 0), Dpt(r.converted, {}, 3), Dpt(vertex::kMaxPower)});
+}
+
+void RecordMinusCylinder(TTrace& trace, const TKiroRefractionData& minus, bool transposed) {
+  const std::string how = transposed ? " (Pluszylinder umgesetzt: sph + zyl, zyl mit umgekehrtem "
+                                       "Vorzeichen, Achse + 90°, ab 180° abzüglich 180°)"
+                                     : "";
+  trace.Value("Refraktion in Minuszylinderform: sph {}, zyl {}, Achse {}" + how,
+              {Dpt(minus.sph, "sphMinusCyl"), Dpt(minus.cyl, "cylMinusCyl"),
+               Degrees(minus.Axis, "axisMinusCyl")});
+}
+
+// The sphere at vertex distance 0 (GetSph0).
+struct SphereAtZero {
+  enum class How { Converted, Small, NoDistance, NotConvertible };
+  TKiroRefractionData minus;  // the refraction in minus-cylinder form
+  bool transposed = false;    // it was given with a plus cylinder
+  How how = How::NoDistance;
+  double s0 = 0;
+};
+
+SphereAtZero SphereAtZeroOf(const TKiroRefractionData& refraction) {
+  SphereAtZero z;
+  z.minus = MinusCylinderOf(refraction);
+  z.transposed = refraction.cyl > 0;
+  const double s = z.minus.sph;
+  z.s0 = s;
+  try {
+    RequireFinite({refraction.HSA});
+    if (refraction.HSA > 0) {
+      if (std::fabs(s) >= kSphereConvertedFrom) {
+        z.s0 = Store(VertexPower(s, refraction.HSA));
+        z.how = SphereAtZero::How::Converted;
+      } else {
+        z.how = SphereAtZero::How::Small;
+      }
+    }
+  } catch (const Fault&) {
+    z.s0 = s;
+    z.how = SphereAtZero::How::NotConvertible;
+  }
+  return z;
+}
+
+void RecordSphereAtZero(TTrace& trace, const SphereAtZero& z, double distance) {
+  RecordMinusCylinder(trace, z.minus, z.transposed);
+  const double s = z.minus.sph;
+  switch (z.how) {
+    case SphereAtZero::How::Converted:
+      trace.Value("Sphäre bei HSA 0, da ihr Betrag nicht unter {} liegt: sph / (1 - d · sph) mit "
+                  "d = HSA / 1000 = {}: {} wird {}",
+                  {Dpt(kSphereConvertedFrom), {distance / 1000.0, 3, "m", {}}, Dpt(s), Dpt(z.s0, "sph0", 3)});
+      break;
+    case SphereAtZero::How::Small:
+      trace.Value("Sphäre bei HSA 0: {} bleibt, da ihr Betrag unter {} liegt",
+                  {Dpt(s, "sph0", 3), Dpt(kSphereConvertedFrom)});
+      break;
+    case SphereAtZero::How::NoDistance:
+      trace.Value("Sphäre bei HSA 0: {} bleibt, kein HSA", {Dpt(s, "sph0", 3)});
+      break;
+    case SphereAtZero::How::NotConvertible:
+      trace.Value("Sphäre bei HSA 0: nicht umzurechnen, es gilt {}", {Dpt(s, "sph0", 3)});
+      break;
+  }
+}
+
+// The cylinder at vertex distance 0 (GetCyl0): both meridians converted.
+struct CylinderAtZero {
+  enum class How { Converted, NoDistance, NotConvertible };
+  double sph = 0;  // minus-cylinder form
+  double cyl = 0;
+  How how = How::NoDistance;
+  double sum = 0;        // sph + zyl
+  double sphAtZero = 0;  // the two meridians converted
+  double sumAtZero = 0;
+  double c0 = 0;
+};
+
+CylinderAtZero CylinderAtZeroOf(const TKiroRefractionData& refraction) {
+  const TKiroRefractionData m = MinusCylinderOf(refraction);
+  CylinderAtZero z;
+  z.sph = m.sph;
+  z.cyl = m.cyl;
+  z.c0 = m.cyl;
+  try {
+    RequireFinite({refraction.HSA});
+    if (refraction.HSA > 0) {
+      const double h = refraction.HSA;
+      const double p1 = Store(VertexPower(z.sph, h));
+      const double sc = Store(static_cast<Extended>(z.sph) + z.cyl);
+      const double p2 = Store(VertexPower(sc, h));
+      z.c0 = Store(static_cast<Extended>(p2) - p1);
+      z.sum = sc;
+      z.sphAtZero = p1;
+      z.sumAtZero = p2;
+      z.how = CylinderAtZero::How::Converted;
+    }
+  } catch (const Fault&) {
+    z.c0 = z.cyl;
+    z.how = CylinderAtZero::How::NotConvertible;
+  }
+  return z;
+}
+
+void RecordCylinderAtZero(TTrace& trace, const CylinderAtZero& z) {
+  switch (z.how) {
+    case CylinderAtZero::How::Converted:
+      trace.Value("Zylinder bei HSA 0: beide Meridiane umgerechnet, sph + zyl {} wird {}, "
+                  "sph {} wird {}, Differenz {}",
+                  {Dpt(z.sum), Dpt(z.sumAtZero, {}, 3), Dpt(z.sph), Dpt(z.sphAtZero, {}, 3),
+                   Dpt(z.c0, "cyl0", 3)});
+      break;
+    case CylinderAtZero::How::NoDistance:
+      trace.Value("Zylinder bei HSA 0: {} bleibt, kein HSA", {Dpt(z.cyl, "cyl0", 3)});
+      break;
+    case CylinderAtZero::How::NotConvertible:
+      trace.Value("Zylinder bei HSA 0: nicht umzurechnen, es gilt {}", {Dpt(z.cyl, "cyl0", 3)});
+      break;
+  }
+}
+
+// The residual astigmatism of the eye over a lens that neutralises the corneal
+// astigmatism (GetGA). Each part is present once computed; fault: a part failed.
+struct ResidualAstigmatism {
+  double axis0 = 0;
+  CylinderAtZero cyl0;
+  std::optional<TKiroResidualAstig> refraction;  // with SEq
+  double rfl = 0;
+  double rst = 0;
+  std::optional<double> cornealCylinder;
+  std::optional<TKiroResidualAstig> cornea;      // with SEq
+  std::optional<TKiroResidualAstig> difference;  // refraction minus cornea
+  std::optional<TKiroRefractionData> residual;   // sph, cyl (plus form), Axis
+  bool fault = false;
+};
+
+ResidualAstigmatism ResidualAstigmatismOf(const TKiroRefractionData& refraction,
+                                          const TKiroCorneaData& cornea) {
+  ResidualAstigmatism g;
+  try {
+    g.axis0 = MinusCylinderOf(refraction).Axis;
+    const double a = rad(g.axis0);
+    g.cyl0 = CylinderAtZeroOf(refraction);
+    const double c0 = g.cyl0.c0;
+    const double s0 = SphereAtZeroOf(refraction).s0;
+    TKiroResidualAstig R = PowerVector(a, c0);
+    R.SEq = Store(c0 / 2.0L + s0);
+    g.refraction = R;
+
+    RequireFinite({cornea.Rh, cornea.Rv, cornea.Aflm});
+    g.rfl = std::max(cornea.Rh, cornea.Rv);
+    g.rst = std::min(cornea.Rh, cornea.Rv);
+    double Kc = kNoCornealCylinder;
+    if (g.rfl != 0 && g.rst != 0)
+      Kc = Store(Div(kResidualKeratometricFactor, g.rfl) - Div(kResidualKeratometricFactor, g.rst));
+    g.cornealCylinder = Kc;
+
+    const double k = rad(cornea.Aflm);
+    TKiroResidualAstig K = PowerVector(k, Kc);
+    K.SEq = Store(Kc / 2.0L);
+    TKiroResidualAstig F;
+    F.J0 = Store(static_cast<Extended>(R.J0) - K.J0);
+    F.J45 = Store(static_cast<Extended>(R.J45) - K.J45);
+    F.SEq = Store(static_cast<Extended>(R.SEq) - K.SEq);
+    g.cornea = K;
+    g.difference = F;
+
+    double axis = deg(Store(0.5L * std::atan2(static_cast<Extended>(F.J45), static_cast<Extended>(F.J0))));
+    if (axis < 0) axis = Store(axis + 180.0L);
+    const double cyl = Store(2.0L * Sqrt(static_cast<Extended>(F.J0) * F.J0 + static_cast<Extended>(F.J45) * F.J45));
+    const double sph = Store(F.SEq - cyl / 2.0L);
+    TKiroRefractionData residual;
+    residual.sph = sph;
+    residual.cyl = cyl;
+    residual.Axis = axis;
+    g.residual = residual;
+  } catch (const Fault&) {
+    g.fault = true;
+  }
+  return g;
+}
+
+void RecordResidualAstigmatism(TTrace& trace, const ResidualAstigmatism& g, double aflm) {
+  RecordCylinderAtZero(trace, g.cyl0);
+  if (g.refraction)
+    trace.Value("Refraktion bei HSA 0 als Vektor (zyl {} bei {}): J0 = cos(2A) · zyl / 2 = {}, "
+                "J45 = sin(2A) · zyl / 2 = {}, SEq = zyl / 2 + sph = {}",
+                {Dpt(g.cyl0.c0, {}, 3), Degrees(g.axis0), Dpt(g.refraction->J0, "refractionJ0", 3),
+                 Dpt(g.refraction->J45, "refractionJ45", 3), Dpt(g.refraction->SEq, "refractionSEq", 3)});
+  if (g.cornealCylinder) {
+    const TTraceNumber factor = Plain(static_cast<double>(kResidualKeratometricFactor), 1);
+    if (g.rfl != 0 && g.rst != 0)
+      trace.Value("Hornhautzylinder für den Restastigmatismus: {} / Rfl - {} / Rst = "
+                  "{} / {} - {} / {} = {}",
+                  {factor, factor, factor, Mm(g.rfl), factor, Mm(g.rst),
+                   Dpt(*g.cornealCylinder, "cornealCylinder", 3)});
+    else
+      trace.Value("Hornhautzylinder für den Restastigmatismus: ein Radius ist 0, es gilt {}",
+                  {Dpt(*g.cornealCylinder, "cornealCylinder", 0)});
+  }
+  if (g.difference)
+    trace.Value("Hornhaut als Vektor (flacher Meridian bei {}): J0 {}, J45 {}, SEq {}; "
+                "Refraktion minus Hornhaut: J0 {}, J45 {}, SEq {}",
+                {Degrees(aflm), Dpt(g.cornea->J0, {}, 3), Dpt(g.cornea->J45, {}, 3),
+                 Dpt(g.cornea->SEq, {}, 3), Dpt(g.difference->J0, {}, 3), Dpt(g.difference->J45, {}, 3),
+                 Dpt(g.difference->SEq, {}, 3)});
+  if (g.residual)
+    trace.Value("Restastigmatismus des Auges: zyl = 2 · √(J0² + J45²) = {} (Pluszylinder), "
+                "Achse = atan2(J45, J0) / 2 = {}, sph = SEq - zyl / 2 = {}",
+                {Dpt(g.residual->cyl, "residualCyl", 3), Degrees(g.residual->Axis, "residualAxis"),
+                 Dpt(g.residual->sph, "residualSph", 3)});
+  if (g.fault) trace.Value("Restastigmatismus des Auges: Rechenfehler, sph, zyl und Achse gelten als 0");
+}
+
+// ---------------------------------------------------------------------------------------
+// The lens geometry (CalculateLensParams).
+// ---------------------------------------------------------------------------------------
+
+// A back radius from a corneal radius: the flattening added, rounded to the radius step;
+// or the MAC step below the flat radius; or the flat radius itself (spherical).
+struct RadiusStep {
+  enum class Kind { Rounded, Mac, Spherical };
+  Kind kind = Kind::Rounded;
+  const char* which = "";   // "R0 flach", "R0 steil"
+  const char* from = "";    // "Rfl", "Rst"
+  const char* name = "";    // the named value
+  double radius = 0;        // the corneal radius, or the flat back radius
+  Extended add = 0;               // the flattening
+  double sum = 0;
+  double result = 0;
+  const char* rule = nullptr;  // why this flattening applies: dR against its limit
+};
+
+RadiusStep Rounded(const char* which, const char* from, double radius, Extended add, const char* name,
+                   const char* rule = nullptr) {
+  RadiusStep s;
+  s.which = which;
+  s.from = from;
+  s.name = name;
+  s.radius = radius;
+  s.add = add;
+  s.rule = rule;
+  s.sum = Store(radius + add);
+  s.result = RoundRadius(s.sum);
+  return s;
+}
+
+RadiusStep MacSteep(double r0fl) {
+  RadiusStep s;
+  s.kind = RadiusStep::Kind::Mac;
+  s.radius = r0fl;
+  s.result = Store(r0fl - kMacStep);
+  return s;
+}
+
+RadiusStep SphericalSteep(double r0fl) {
+  RadiusStep s;
+  s.kind = RadiusStep::Kind::Spherical;
+  s.radius = r0fl;
+  s.result = r0fl;
+  return s;
+}
+
+struct Geometry {
+  double Rh = 0;
+  double Rv = 0;
+  double dR = 0;
+  bool horizontalFlat = false;
+  bool designHandled = false;
+  TKiroContactLensDesign design = CLD_NONE;
+  double hhd = 0;
+  std::optional<double> dg;
+  int diameterBand = 0;  // index into kDiameterBands, or its size: none
+  std::optional<double> eps;
+  std::optional<TKiroContactLensType> type;
+  std::optional<RadiusStep> flat;
+  std::optional<RadiusStep> steep;
+  bool computed = false;  // the toricity was taken: the inputs were numbers
+  bool fault = false;
+};
+
+// Fills geometry and the lens as far as it gets; throws on a calculation fault.
+void ComputeGeometry(const TKiroCorneaData& c, TKiroContactLensData& lens, Geometry& g) {
+  lens.r0fl = 0;
+  lens.r0st = 0;
+  RequireFinite({c.Rh, c.Rv, c.HHd});
+  // The toricity as the typed decimals give it, in whole hundredths: every rule below
+  // decides on it, so the same decimal toricity gives the same lens wherever the radii lie.
+  const Extended dRHundredths = hundredths::Apart(c.Rv, c.Rh);
+  g.dR = Store(hundredths::ToDouble(dRHundredths));
+  g.Rh = c.Rh;
+  g.Rv = c.Rv;
+  g.hhd = c.HHd;
+  g.design = lens.clDesign;
+  g.computed = true;
+  const double Rfl = c.Rh >= c.Rv ? c.Rh : c.Rv;
+  const double Rst = c.Rh >= c.Rv ? c.Rv : c.Rh;
+  const bool horizontalFlat = c.Rh > c.Rv;
+  g.horizontalFlat = horizontalFlat;
+
+  g.designHandled = lens.clDesign == CLD_QUON || lens.clDesign == CLD_QUONF;
+  if (!g.designHandled) return;
+
+  double dg = kLargestDiameter;
+  g.diameterBand = static_cast<int>(std::size(kDiameterBands));
+  for (int i = 0; i < static_cast<int>(std::size(kDiameterBands)); ++i)
+    if (c.HHd < kDiameterBands[i].hhdBelow) {
+      dg = kDiameterBands[i].dg;
+      g.diameterBand = i;
+      break;
+    }
+  lens.dg = dg;
+  g.dg = dg;
+
+  if (lens.clDesign == CLD_QUON) {
+    lens.eps = kQuonBackEccentricity;
+    lens.asw = kQuonBackEccentricityTenths;
+    g.eps = lens.eps;
+  }
+
+  TKiroContactLensType type;
+  using hundredths::Limit;
+  if (horizontalFlat)
+    type = dRHundredths < Limit(kHorizontalSphericalBelow)
+               ? CLT_SPH
+               : (dRHundredths < Limit(kHorizontalMacBelow) ? CLT_MAC : CLT_TORIC);
+  else
+    type = dRHundredths <= Limit(kOtherSphericalUpTo)
+               ? CLT_SPH
+               : (dRHundredths < Limit(kOtherMacBelow) ? CLT_MAC : CLT_TORIC);
+  lens.clTyp = type;
+  g.type = type;
+
+  if (horizontalFlat) {
+    g.flat = lens.clDesign == CLD_QUON ? Rounded("R0 flach", "Rfl", Rfl, kQuonFlattening, "r0fl")
+                                       : Rounded("R0 flach", "Rfl", Rfl, kQuonFFlattening, "r0fl");
+    lens.r0fl = g.flat->result;
+    if (type == CLT_MAC)
+      g.steep = MacSteep(lens.r0fl);
+    else if (type == CLT_TORIC)
+      g.steep = dRHundredths > Limit(kToricSteepLargeAbove)
+                    ? Rounded("R0 steil", "Rst", Rst, kToricSteepFlatteningLarge, "r0st", " (dR {} über {})")
+                    : Rounded("R0 steil", "Rst", Rst, kToricSteepFlattening, "r0st", " (dR {} höchstens {})");
+    else
+      g.steep = SphericalSteep(lens.r0fl);
+    lens.r0st = g.steep->result;
+  } else {
+    if (type == CLT_SPH) {
+      g.flat = Rounded("R0 flach", "Rfl", Rfl, kOtherSphericalFlattening, "r0fl");
+      lens.r0fl = g.flat->result;
+      g.steep = SphericalSteep(lens.r0fl);
+    } else if (type == CLT_MAC) {
+      g.flat = Rounded("R0 flach", "Rfl", Rfl, kOtherMacFlattening, "r0fl");
+      lens.r0fl = g.flat->result;
+      g.steep = MacSteep(lens.r0fl);
+    } else {
+      g.flat = Rounded("R0 flach", "Rfl", Rfl, kOtherToricFlattening, "r0fl");
+      lens.r0fl = g.flat->result;
+      g.steep = Rounded("R0 steil", "Rst", Rst, kOtherToricSteepFlattening, "r0st");
+    }
+    lens.r0st = g.steep->result;
+  }
+}
+
+void RecordRadius(TTrace& trace, const RadiusStep& s, double dR) {
+  switch (s.kind) {
+    case RadiusStep::Kind::Rounded: {
+      std::vector<TTraceNumber> numbers{Mm(static_cast<double>(s.add)), Mm(s.radius),
+                                        Mm(static_cast<double>(s.add)), Mm(s.sum),
+                                        Mm(kRadiusStep), Mm(s.result, s.name)};
+      std::string text =
+          std::string(s.which) + " = " + s.from + " + {} = {} + {} = {}, auf {} gerundet {}";
+      if (s.rule) {
+        text += s.rule;
+        numbers.push_back(Mm(dR));
+        numbers.push_back(Mm(static_cast<double>(kToricSteepLargeAbove)));
+      }
+      trace.Value(text, numbers);
+      break;
+    }
+    case RadiusStep::Kind::Mac:
+      trace.Value("R0 steil = R0 flach - {} = {} - {} = {} (MAC)",
+                  {Mm(static_cast<double>(kMacStep)), Mm(s.radius), Mm(static_cast<double>(kMacStep)),
+                   Mm(s.result, "r0st")});
+      break;
+    case RadiusStep::Kind::Spherical:
+      trace.Value("R0 steil = R0 flach = {} (sphärisch)", {Mm(s.radius, "r0st")});
+      break;
+  }
+}
+
+void RecordGeometry(TTrace& trace, const Geometry& g, const std::string& errMsg) {
+  if (g.computed)
+    trace.Value("Hornhauttorizität dR = |Rh - Rv| = |{} - {}| = {}",
+                {Mm(g.Rh), Mm(g.Rv), Mm(g.dR, "dR")});
+  if (g.computed && !g.designHandled) {
+    trace.Value("Geometrie: für das Design " + DesignName(g.design) +
+                " gibt es keine Linsengeometrie (Fehler 2: " + errMsg + ")");
+    return;
+  }
+  if (g.dg) {
+    // The limits of the band the corneal diameter fell into, then every band.
+    constexpr int kBands = static_cast<int>(std::size(kDiameterBands));
+    auto limit = [](int i) { return Mm(static_cast<double>(kDiameterBands[i].hhdBelow), {}, 3); };
+    std::vector<TTraceNumber> numbers{Mm(*g.dg, "dg", 1), Mm(g.hhd, {}, 1)};
+    std::string band;
+    if (g.diameterBand == kBands) {
+      band = "nicht unter {}";
+      numbers.push_back(limit(kBands - 1));
+    } else if (g.diameterBand == 0) {
+      band = "unter {}";
+      numbers.push_back(limit(0));
+    } else {
+      band = "unter {}, aber nicht unter {}";
+      numbers.push_back(limit(g.diameterBand));
+      numbers.push_back(limit(g.diameterBand - 1));
+    }
+    std::string bands = " (HH-Durchmesser ";
+    for (const DiameterBand& b : kDiameterBands) {
+      bands += "unter {}: {}, ";
+      numbers.push_back(Mm(static_cast<double>(b.hhdBelow), {}, 3));
+      numbers.push_back(Mm(b.dg, {}, 1));
+    }
+    bands += "sonst {})";
+    numbers.push_back(Mm(kLargestDiameter, {}, 1));
+    trace.Decision("diameter", "", "Gesamtdurchmesser dg {}: HH-Durchmesser {} " + band + bands, numbers);
+  }
+  if (g.eps) trace.Value("Exzentrizität der Rückfläche {} (QUON)", {Plain(*g.eps, 1, "eps")});
+  if (g.type) {
+    // The rule that gave the type, in the words of its band.
+    const TKiroContactLensType type = *g.type;
+    std::string text;
+    std::vector<TTraceNumber> numbers{Mm(g.dR)};
+    const double low = static_cast<double>(g.horizontalFlat ? kHorizontalSphericalBelow : kOtherSphericalUpTo);
+    const double high = static_cast<double>(g.horizontalFlat ? kHorizontalMacBelow : kOtherMacBelow);
+    switch (type) {
+      case CLT_SPH:
+        text = std::string("Rückfläche sphärisch (CLT_SPH): dR {} ") +
+               (g.horizontalFlat ? "unter {}" : "höchstens {}");
+        numbers.push_back(Mm(low));
+        break;
+      case CLT_MAC:
+        text = std::string("Rückfläche MAC (CLT_MAC): dR {} ") +
+               (g.horizontalFlat ? "nicht unter {}" : "über {}") + ", aber unter {}";
+        numbers.push_back(Mm(low));
+        numbers.push_back(Mm(high));
+        break;
+      default:
+        text = "Rückfläche torisch (CLT_TORIC): dR {} nicht unter {}";
+        numbers.push_back(Mm(high));
+        break;
+    }
+    if (g.horizontalFlat)
+      text += " (flacher Meridian horizontal, Rh > Rv: sphärisch unter {}, MAC unter {}, sonst torisch)";
+    else
+      text += " (flacher Meridian nicht horizontal, Rh ≤ Rv: sphärisch bis {}, MAC unter {}, sonst torisch)";
+    numbers.push_back(Mm(low));
+    numbers.push_back(Mm(high));
+    trace.Decision("backSurface", ToString(type), text, numbers);
+  }
+  if (g.flat) RecordRadius(trace, *g.flat, g.dR);
+  if (g.steep) RecordRadius(trace, *g.steep, g.dR);
+  if (g.fault) trace.Value("Geometrie: Rechenfehler (Fehler 1: " + errMsg + ")");
+}
+
+// ---------------------------------------------------------------------------------------
+// The front surface and powers (CalculateFrontParams).
+// ---------------------------------------------------------------------------------------
+
+// The flat power of the lens from the sphere at vertex distance 0 and the tear lens.
+struct FlatPower {
+  double sph0 = 0;
+  double unrounded = 0;
+  double fv = 0;
+};
+
+// The residual refraction expected over the lens, in minus-cylinder form.
+struct ExpectedRefraction {
+  double residualCyl = 0;  // of GetGA
+  double residualSph = 0;
+  bool axisAbove90 = false;
+  double C = 0;
+  double S = 0;
+  double A = 0;
+};
+
+// CLT_SPH: whether a stabilising prism may be ordered.
+struct PrismHint {
+  double residual = 0;  // |C|
+  bool optional = false;
+};
+
+// The nested steps of the toric choice; each keeps what it computed before a fault.
+struct ToricVectors {  // PreCalculation
+  TKiroResidualAstig refraction;
+  TKiroResidualAstig keratometry;
+  bool ok = false;
+};
+struct BtcCandidate {  // CalculateBTCPower
+  double r01 = 0;  // the back radii, flat and steep
+  double r02 = 0;
+  double unrounded = 0;
+  double fv = 0;
+  double X = 0;
+  double fvstUnrounded = 0;
+  double fvst = 0;
+  double J0 = 0;  // refraction minus keratometry, which the RT candidate goes on from
+  double J45 = 0;
+  double C = 0;
+  bool ok = false;
+};
+struct RtCandidate {  // CalculateRTPower
+  double fv = 0;
+  double inducedAstigmatism = 0;
+  double j0 = 0;
+  double j45 = 0;
+  double C = 0;
+  bool ok = false;
+};
+// The choice between the candidates.
+struct ToricDecision {
+  double cyl0 = 0;
+  double d = 0;        // |CorneaCyl| - |cyl0|
+  Extended btcTest = 0;      // CLT_TORIC: |d|
+  Extended rtTest = 0;       // CLT_MAC: d + |IndAst|; CLT_TORIC: |d + |IndAst||
+  int rule = 0;        // CLT_TORIC: 1 |d|, 2 |d + |IndAst||, 3 and 4 the smaller residual cylinder
+  TKiroContactLensType type = CLT_NONE;
+  double fv = 0;
+  double fvst = 0;
+};
+struct ToricChoice {
+  TKiroContactLensType from = CLT_MAC;  // CLT_MAC or CLT_TORIC
+  ToricVectors vectors;
+  BtcCandidate btc;
+  RtCandidate rt;
+  std::optional<ToricDecision> decision;
+};
+
+struct FrontSurface {
+  double rfl = 0;
+  double rst = 0;
+  double aflm = 0;
+  std::optional<double> cornealAstigmatism;
+  double r0fl = 0;
+  std::optional<double> tearLens;
+  std::optional<SphereAtZero> sphere;
+  double distance = 0;
+  std::optional<FlatPower> flat;
+  std::optional<ResidualAstigmatism> residual;
+  std::optional<ExpectedRefraction> expected;
+  std::optional<PrismHint> prism;
+  std::optional<ToricChoice> toric;
+  bool fault = false;
+};
+
+// The flat power of both toric candidates: kToricPowerReduction below the spherical lens's.
+double ToricFlatPower(double sph0, double ptf, double& unrounded) {
+  unrounded = Store(sph0 - static_cast<Extended>(ptf) - kToricPowerReduction);
+  return RoundDpt(unrounded, kPowerStep);
+}
+
+ToricVectors PreCalculation(double axis0, double cyl0, double aflm, double cornealAstigmatism) {
+  ToricVectors v;
+  try {
+    const double a = rad(axis0);
+    const double k = rad(aflm);
+    v.refraction = PowerVector(a, cyl0);
+    v.keratometry = PowerVector(k, cornealAstigmatism);
+    v.ok = true;
+  } catch (...) {
+  }
+  return v;
+}
+
+BtcCandidate CalculateBTCPower(const ToricVectors& v, double sph0, double ptf, double r01, double r02) {
+  BtcCandidate b;
+  b.r01 = r01;
+  b.r02 = r02;
+  try {
+    b.fv = ToricFlatPower(sph0, ptf, b.unrounded);
+    b.X = Store(Div(1.0L, r02) - Div(1.0L, r01));
+    b.fvstUnrounded = Store(b.X * 1000.0L + b.fv - b.X * (1000.0L + kTearLensFactor));
+    b.fvst = RoundDpt(b.fvstUnrounded, kPowerStep);
+    b.J0 = Store(static_cast<Extended>(v.refraction.J0) - v.keratometry.J0);
+    b.J45 = Store(static_cast<Extended>(v.refraction.J45) - v.keratometry.J45);
+    b.C = Store(-2.0L * Sqrt(static_cast<Extended>(b.J0) * b.J0 + static_cast<Extended>(b.J45) * b.J45));
+    b.ok = true;
+  } catch (...) {
+  }
+  return b;
+}
+
+RtCandidate CalculateRTPower(const BtcCandidate& btc, double sph0, double ptf, double r01, double r02,
+                             double aflm) {
+  RtCandidate r;
+  try {
+    double unrounded = 0;
+    r.fv = ToricFlatPower(sph0, ptf, unrounded);
+    const Extended tearFilm = optics::kTearFilmIndex<Extended>;
+    r.inducedAstigmatism = Store((Div(kLensIndex - tearFilm, r01) - Div(kLensIndex - tearFilm, r02)) * 1000.0L);
+    const double k = rad(aflm);
+    const TKiroResidualAstig I = PowerVector(k, r.inducedAstigmatism);
+    r.j0 = Store(static_cast<Extended>(btc.J0) - I.J0);
+    r.j45 = Store(static_cast<Extended>(btc.J45) - I.J45);
+    r.C = Store(-2.0L * Sqrt(static_cast<Extended>(r.j0) * r.j0 + static_cast<Extended>(r.j45) * r.j45));
+    r.ok = true;
+  } catch (...) {
+  }
+  return r;
+}
+
+// The lens type from the toric candidates; changes the lens as the rule says.
+ToricDecision ChooseToric(TKiroContactLensType from, double cornealAstigmatism, double cyl0,
+                          const BtcCandidate& btc, const RtCandidate& rt, TKiroContactLensData& lens) {
+  ToricDecision t;
+  t.cyl0 = cyl0;
+  // d: how much of the corneal astigmatism the refraction does not show.
+  t.d = Store(std::fabs(static_cast<Extended>(cornealAstigmatism)) - std::fabs(cyl0));
+  const Extended inducedAbs = std::fabs(static_cast<Extended>(rt.inducedAstigmatism));
+  if (from == CLT_MAC) {
+    t.rtTest = t.d + inducedAbs;
+    if (t.rtTest <= kAstigmatismTolerance) {
+      lens.clTyp = CLT_RT;
+      lens.fv = rt.fv;
+    }
+  } else {
+    t.btcTest = std::fabs(static_cast<Extended>(t.d));
+    t.rtTest = std::fabs(t.d + inducedAbs);
+    if (t.btcTest <= kAstigmatismTolerance) {
+      t.rule = 1;
+      lens.clTyp = CLT_BTC;
+      lens.fv = btc.fv;
+      lens.fvst = btc.fvst;
+    } else if (t.rtTest <= kAstigmatismTolerance) {
+      t.rule = 2;
+      lens.clTyp = CLT_RT;
+      lens.fv = rt.fv;
+    } else if (std::fabs(rt.C) < std::fabs(btc.C)) {
+      t.rule = 3;
+      lens.clTyp = CLT_RT;
+      lens.fv = rt.fv;
+    } else {
+      t.rule = 4;
+      lens.clTyp = CLT_BTC;
+      lens.fv = btc.fv;
+      lens.fvst = btc.fvst;
+    }
+  }
+  t.type = lens.clTyp;
+  t.fv = lens.fv;
+  t.fvst = lens.fvst;
+  return t;
+}
+
+// Fills the front surface and the lens as far as it gets; throws on a calculation fault.
+void ComputeFrontSurface(const TKiroCorneaData& cornea, const TKiroRefractionData& refraction,
+                         TKiroContactLensData& lens, FrontSurface& f) {
+  RequireFinite({cornea.Rh, cornea.Rv, cornea.Aflm, lens.r0fl, lens.r0st});
+  f.rfl = cornea.Rh > cornea.Rv ? cornea.Rh : cornea.Rv;
+  f.rst = cornea.Rh > cornea.Rv ? cornea.Rv : cornea.Rh;
+  f.aflm = cornea.Aflm;
+  // The engine's own form (0.376 / R, each division guarded): not optics::CornealAstigmatism,
+  // whose different order of operations could round the last bit otherwise.
+  const Extended keratometric = optics::kKeratometricIndex<Extended>;
+  const double CorneaCyl = Store((Div(keratometric, f.rfl) - Div(keratometric, f.rst)) * 1000.0L);
+  f.cornealAstigmatism = CorneaCyl;
+  f.r0fl = lens.r0fl;
+  const double ptf = Store(Div((static_cast<Extended>(f.rfl) - lens.r0fl) * kTearLensFactor,
+                               static_cast<Extended>(f.rfl) * lens.r0fl));
+  f.tearLens = ptf;
+
+  f.distance = refraction.HSA;
+  f.sphere = SphereAtZeroOf(refraction);
+  const double sph0 = f.sphere->s0;
+  FlatPower flat;
+  flat.sph0 = sph0;
+  flat.unrounded = Store(sph0 - static_cast<Extended>(ptf));
+  lens.fv = RoundDpt(flat.unrounded, kPowerStep);
+  flat.fv = lens.fv;
+  f.flat = flat;
+
+  f.residual = ResidualAstigmatismOf(refraction, cornea);
+  const TKiroRefractionData Res = f.residual->residual.value_or(TKiroRefractionData{});
+  ExpectedRefraction e;
+  e.residualCyl = Res.cyl;
+  e.residualSph = Res.sph;
+  lens.C = -Res.cyl;
+  lens.S = Store(static_cast<Extended>(Res.cyl) + Res.sph - lens.fv - ptf);
+  e.axisAbove90 = Res.Axis > 90;
+  lens.A = e.axisAbove90 ? Store(Res.Axis - 90.0L) : Store(Res.Axis + 90.0L);
+  e.C = lens.C;
+  e.S = lens.S;
+  e.A = lens.A;
+  f.expected = e;
+
+  switch (lens.clTyp) {
+    case CLT_SPH:
+      lens.OptionalPrs = std::fabs(lens.C) >= kPrismHintFrom;
+      f.prism = PrismHint{std::fabs(lens.C), lens.OptionalPrs};
+      break;
+    case CLT_MAC:
+    case CLT_TORIC: {
+      f.toric.emplace();
+      ToricChoice& t = *f.toric;
+      t.from = lens.clTyp;
+      const double axis0 = f.residual->axis0;
+      const double cyl0 = f.residual->cyl0.c0;
+      t.vectors = PreCalculation(axis0, cyl0, cornea.Aflm, CorneaCyl);
+      t.btc = CalculateBTCPower(t.vectors, sph0, ptf, lens.r0fl, lens.r0st);
+      t.rt = CalculateRTPower(t.btc, sph0, ptf, lens.r0fl, lens.r0st, cornea.Aflm);
+      t.decision = ChooseToric(t.from, CorneaCyl, cyl0, t.btc, t.rt, lens);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void RecordToricChoice(TTrace& trace, const ToricChoice& t, double cornealAstigmatism, double aflm) {
+  auto failed = [&trace](const char* step) {
+    trace.Value(std::string(step) + ": Rechenfehler, die Werte dieses Schritts bleiben 0");
+  };
+  if (t.vectors.ok)
+    trace.Value("Torische Wahl, Vektoren: Refraktion bei HSA 0 J0 {}, J45 {}; "
+                "Hornhautastigmatismus {} bei {}: J0 {}, J45 {}",
+                {Dpt(t.vectors.refraction.J0, {}, 3), Dpt(t.vectors.refraction.J45, {}, 3),
+                 Dpt(cornealAstigmatism, {}, 3), Degrees(aflm),
+                 Dpt(t.vectors.keratometry.J0, "keratometryJ0", 3),
+                 Dpt(t.vectors.keratometry.J45, "keratometryJ45", 3)});
+  else
+    failed("Torische Wahl, Vektoren");
+
+  const BtcCandidate& b = t.btc;
+  if (b.ok) {
+    trace.Value("BTC: F´ flach = Sphäre bei HSA 0 - Tränenlinse - {} = {}, auf {} gerundet {}; "
+                "X = 1 / R0 steil - 1 / R0 flach = 1 / {} - 1 / {} = {}; "
+                "F´ steil = F´ flach - {} · X = {}, auf {} gerundet {}",
+                {Dpt(static_cast<double>(kToricPowerReduction)), Dpt(b.unrounded, {}, 3), Dpt(kPowerStep),
+                 Dpt(b.fv, "btcFv"), Mm(b.r02), Mm(b.r01), TTraceNumber{b.X, 6, "1/mm", {}},
+                 Plain(static_cast<double>(kTearLensFactor), 0), Dpt(b.fvstUnrounded, {}, 3), Dpt(kPowerStep),
+                 Dpt(b.fvst, "btcFvst")});
+    trace.Value("BTC: Refraktion minus Hornhautastigmatismus J0 {}, J45 {}, "
+                "Restzylinder -2 · √(J0² + J45²) = {}",
+                {Dpt(b.J0, {}, 3), Dpt(b.J45, {}, 3), Dpt(b.C, "btcC", 3)});
+  } else {
+    failed("BTC");
+  }
+
+  const RtCandidate& r = t.rt;
+  if (r.ok) {
+    const TTraceNumber tearFilm = Plain(optics::kTearFilmIndex<double>, 3);
+    trace.Value("RT: F´ flach {}; induzierter Astigmatismus ((n - {}) / R0 flach - (n - {}) / R0 steil) "
+                "· 1000 mit n = {}: {}; der BTC-Rest abzüglich dieses Astigmatismus bei {}: "
+                "J0 {}, J45 {}, Restzylinder {}",
+                {Dpt(r.fv, "rtFv"), tearFilm, tearFilm, Plain(kLensIndex, 3),
+                 Dpt(r.inducedAstigmatism, "inducedAstigmatism", 3), Degrees(aflm), Dpt(r.j0, {}, 3),
+                 Dpt(r.j45, {}, 3), Dpt(r.C, "rtC", 3)});
+  } else {
+    failed("RT");
+  }
+
+  if (!t.decision) return;
+  const ToricDecision& c = *t.decision;
+  trace.Value("d = |Hornhautastigmatismus| - |Zylinder bei HSA 0| = {} - {} = {}",
+              {Dpt(std::fabs(cornealAstigmatism), {}, 3), Dpt(std::fabs(c.cyl0), {}, 3), Dpt(c.d, "d", 3)});
+  const TTraceNumber tolerance = Dpt(static_cast<double>(kAstigmatismTolerance));
+  if (t.from == CLT_MAC) {
+    const bool toRT = c.type == CLT_RT;
+    trace.Decision("lensType", ToString(c.type),
+                   toRT ? "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {} höchstens {}: "
+                          "RT (CLT_RT) mit F´ flach {}"
+                        : "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {>} über {}: "
+                          "bleibt MAC (CLT_MAC) mit F´ flach {}",
+                   {Dpt(c.d, {}, 3), Dpt(std::fabs(r.inducedAstigmatism), {}, 3),
+                    Dpt(static_cast<double>(c.rtTest), {}, 3), tolerance, Dpt(c.fv, "fv")});
+    return;
+  }
+  const TTraceNumber dAbs = Dpt(static_cast<double>(c.btcTest), {}, 3);
+  const TTraceNumber rtAbs = Dpt(static_cast<double>(c.rtTest), {}, 3);
+  const std::string powers = c.type == CLT_BTC ? ", F´ flach {}, F´ steil {}" : ", F´ flach {}";
+  std::string text;
+  std::vector<TTraceNumber> numbers;
+  switch (c.rule) {
+    case 1:
+      text = "Torische Wahl: |d| = {} höchstens {}: BTC (CLT_BTC)";
+      numbers = {dAbs, tolerance};
+      break;
+    case 2:
+      text = "Torische Wahl: |d| = {>} über {}; |d + |induzierter Astigmatismus|| = {} "
+             "höchstens {}: RT (CLT_RT)";
+      numbers = {dAbs, tolerance, rtAbs, tolerance};
+      break;
+    default:
+      // Both |d| and |d + |IndAst|| lie above the tolerance that follows them.
+      text = std::string("Torische Wahl: |d| = {>2} und |d + |induzierter Astigmatismus|| = {>} "
+                         "über {}; |Restzylinder RT| ") +
+             (c.rule == 3 ? "{<} kleiner als |Restzylinder BTC| {}: RT (CLT_RT)"
+                          : "{} nicht kleiner als |Restzylinder BTC| {}: BTC (CLT_BTC)");
+      numbers = {dAbs, rtAbs, tolerance, Dpt(std::fabs(r.C), {}, 3), Dpt(std::fabs(b.C), {}, 3)};
+      break;
+  }
+  numbers.push_back(Dpt(c.fv, "fv"));
+  if (c.type == CLT_BTC) numbers.push_back(Dpt(c.fvst, "fvst"));
+  trace.Decision("lensType", ToString(c.type), text + powers, numbers);
+}
+
+void RecordFrontSurface(TTrace& trace, const FrontSurface& f, const std::string& errMsg) {
+  if (f.cornealAstigmatism) {
+    const TTraceNumber factor = Plain(optics::kKeratometricIndex<double>, 3);
+    trace.Value("Hornhautastigmatismus ({} / Rfl - {} / Rst) · 1000 = ({} / {} - {} / {}) · 1000 = {}",
+                {factor, factor, factor, Mm(f.rfl), factor, Mm(f.rst),
+                 Dpt(*f.cornealAstigmatism, "cornealAstigmatism", 3)});
+  }
+  if (f.tearLens) {
+    const TTraceNumber factor = Plain(static_cast<double>(kTearLensFactor), 0);
+    trace.Value("Tränenlinse unter dem flachen Meridian (Rfl - R0 flach) · {} / (Rfl · R0 flach) "
+                "= ({} - {}) · {} / ({} · {}) = {}",
+                {factor, Mm(f.rfl), Mm(f.r0fl), factor, Mm(f.rfl), Mm(f.r0fl), Dpt(*f.tearLens, "tearLens", 3)});
+  }
+  if (f.sphere) RecordSphereAtZero(trace, *f.sphere, f.distance);
+  if (f.flat)
+    trace.Value("F´ flach = Sphäre bei HSA 0 - Tränenlinse = {} - ({}) = {}, auf {} gerundet {}",
+                {Dpt(f.flat->sph0, {}, 3), Dpt(*f.tearLens, {}, 3), Dpt(f.flat->unrounded, {}, 3),
+                 Dpt(kPowerStep), Dpt(f.flat->fv, "fv")});
+  if (f.residual) RecordResidualAstigmatism(trace, *f.residual, f.aflm);
+  if (f.expected) {
+    const ExpectedRefraction& e = *f.expected;
+    trace.Value(std::string("Erwartete Restrefraktion über der Linse (Minuszylinder): "
+                            "zyl = -Restzylinder = {}, sph = Restzylinder + Restsphäre - F´ flach "
+                            "- Tränenlinse = {} + ({}) - ({}) - ({}) = {}, Achse = Restachse ") +
+                    (e.axisAbove90 ? "- 90° = {}" : "+ 90° = {}"),
+                {Dpt(e.C, "C"), Dpt(e.residualCyl, {}, 3), Dpt(e.residualSph, {}, 3), Dpt(f.flat->fv),
+                 Dpt(*f.tearLens, {}, 3), Dpt(e.S, "S"), Degrees(e.A, "A")});
+  }
+  if (f.prism)
+    trace.Decision("prismOption", f.prism->optional ? "optional" : "none",
+                   f.prism->optional
+                       ? "Sphärische Linse: |Restzylinder| {} nicht unter {}: ein Prisma "
+                         "zur Stabilisierung kann mitbestellt werden (Hinweis)"
+                       : "Sphärische Linse: |Restzylinder| {<} unter {}: kein Hinweis auf ein Prisma",
+                   {Dpt(f.prism->residual), Dpt(static_cast<double>(kPrismHintFrom))});
+  if (f.toric) RecordToricChoice(trace, *f.toric, *f.cornealAstigmatism, f.aflm);
+  if (f.fault) trace.Value("Vorderfläche: Rechenfehler (Fehler 2: " + errMsg + ")");
 }
 
 }  // namespace
@@ -125,32 +1091,32 @@ const char* ToString(TKiroContactLensType type) {
 }
 
 // In extended precision, as every expression of the engine.
-double rad(double Winkel) { return static_cast<double>(optics::Rad<ld>(Winkel)); }
-double deg(double Winkel) { return static_cast<double>(optics::Deg<ld>(Winkel)); }
+double rad(double Winkel) { return static_cast<double>(optics::Rad<Extended>(Winkel)); }
+double deg(double Winkel) { return static_cast<double>(optics::Deg<Extended>(Winkel)); }
 
 double RoundRadius(double value) {
   try {
-    return Store(std::trunc(value * 20.0L + 0.5L) / 20.0L);
+    return Store(std::trunc(value * kRadiusStepsPerMm + 0.5L) / kRadiusStepsPerMm);
   } catch (const Fault&) {
-    throw KiroCalcFault();
+    throw EKiroCalcFault();
   }
 }
 
 double RoundDpt(double value, double roundTo) {
   try {
-    const ld q = Div(value, roundTo);
+    const Extended q = Div(value, roundTo);
     // The whole number of steps must fit a 64-bit integer.
     Require(std::fabs(q) < 9.2e18L);
     // Nearest, exact halves to the even neighbour. rint rounds as nearbyint does and only
     // may raise the inexact flag, which nothing reads; nearbyint on long double saves and
     // restores the whole floating-point environment, which costs more than the rounding.
-    const ld n = std::rint(q);
+    const Extended n = std::rint(q);
     const double rest = Store(value - n * roundTo);
-    ld result = n * roundTo;
+    Extended result = n * roundTo;
     if (rest >= roundTo / 2.0L) result += roundTo;
     return Store(result);
   } catch (const Fault&) {
-    throw KiroCalcFault();
+    throw EKiroCalcFault();
   }
 }
 
@@ -195,7 +1161,7 @@ void TKiroCalculate::SetAvailableDesigns(const std::vector<TKiroContactLensDesig
 
 void TKiroCalculate::SetCornea(const TKiroCorneaData& Value) {
   fCornea = Value;
-  if (!(fCornea.HHe > -1.0)) fCornea.HHe = AverageEccentricity();
+  if (!(fCornea.HHe > kEccentricityNotGiven)) fCornea.HHe = AverageEccentricity();
   fCornea.dR = hundredths::ToDouble(hundredths::Apart(fCornea.Rh, fCornea.Rv));
 }
 
@@ -207,22 +1173,22 @@ double TKiroCalculate::AverageEccentricity() const {
     double ci[4];
     int negatives = 0;
     for (int i = 0; i < 4; ++i) {
-      if (e[i] > -10.0) {
+      if (e[i] > kMeridionalEccentricityNotGiven) {
         ci[i] = e[i];
       } else {
         const double r0 = (i % 2 == 0) ? c.Rh : c.Rv;
-        const ld ratio = Div(r0, rs[i]);
+        const Extended ratio = Div(r0, rs[i]);
         const double z = Store(1.0L - ratio * ratio);
-        ci[i] = z > 0 ? Store(2.0L * Sqrt(z)) : Store(-2.0L * Sqrt(-static_cast<ld>(z)));
+        ci[i] = z > 0 ? Store(2.0L * Sqrt(z)) : Store(-2.0L * Sqrt(-static_cast<Extended>(z)));
       }
       if (ci[i] < 0) ++negatives;
     }
     if (negatives <= 2)
       for (double& v : ci)
         if (v < 0) v = 0;
-    return Store((static_cast<ld>(ci[0]) + ci[1] + ci[2] + ci[3]) / 4.0L);
+    return Store((static_cast<Extended>(ci[0]) + ci[1] + ci[2] + ci[3]) / 4.0L);
   } catch (const Fault&) {
-    throw KiroCalcFault();
+    throw EKiroCalcFault();
   }
 }
 
@@ -232,7 +1198,7 @@ void TKiroCalculate::TransformToMinusCylinder(const TKiroRefractionData& refract
   try {
     RequireFinite({refraction.sph, refraction.cyl, refraction.Axis});
     if (refraction.cyl > 0) {
-      Result.sph = Store(static_cast<ld>(refraction.sph) + refraction.cyl);
+      Result.sph = Store(static_cast<Extended>(refraction.sph) + refraction.cyl);
       Result.cyl = -refraction.cyl;
       Result.Axis = Store(refraction.Axis + 90.0L);
       if (Result.Axis >= 180) Result.Axis = Store(Result.Axis - 180.0L);
@@ -242,604 +1208,72 @@ void TKiroCalculate::TransformToMinusCylinder(const TKiroRefractionData& refract
   }
 }
 
-TKiroRefractionData TKiroCalculate::MinusCylinder(TTrace* trace) const {
-  TKiroRefractionData r;
-  TransformToMinusCylinder(fRefraction, r);
-  if (trace) {
-    const std::string how = fRefraction.cyl > 0 ? " (Pluszylinder umgesetzt: sph + zyl, zyl mit "
-                                                  "umgekehrtem Vorzeichen, Achse + 90°, ab 180° "
-                                                  "abzüglich 180°)"
-                                                : "";
-    trace->Value("Refraktion in Minuszylinderform: sph {}, zyl {}, Achse {}" + how,
-                 {Dpt(r.sph, "sphMinusCyl"), Dpt(r.cyl, "cylMinusCyl"),
-                  Degrees(r.Axis, "axisMinusCyl")});
-  }
-  return r;
+double TKiroCalculate::GetSph0() const { return SphereAtZeroOf(fRefraction).s0; }
+
+double TKiroCalculate::GetCyl0() const { return CylinderAtZeroOf(fRefraction).c0; }
+
+double TKiroCalculate::GetAxis0() const { return MinusCylinderOf(fRefraction).Axis; }
+
+bool TKiroCalculate::VertexConversionValid() const {
+  return CheckVertexConversion(fRefraction).valid;
 }
 
-double TKiroCalculate::GetSph0() const { return Sph0(nullptr); }
-
-double TKiroCalculate::Sph0(TTrace* trace) const {
-  const TKiroRefractionData m = MinusCylinder(trace);
-  const double s = m.sph;
-  try {
-    RequireFinite({fRefraction.HSA});
-    if (fRefraction.HSA > 0) {
-      if (std::fabs(s) >= 1.0) {
-        const double s0 = Store(VertexPower(s, fRefraction.HSA));
-        if (trace)
-          trace->Value("Sphäre bei HSA 0, da ihr Betrag nicht unter {} liegt: sph / (1 - d · sph) mit "
-                       "d = HSA / 1000 = {}: {} wird {}",
-                       {Dpt(1.0), {fRefraction.HSA / 1000.0, 3, "m", {}}, Dpt(s), Dpt(s0, "sph0", 3)});
-        return s0;
-      }
-      if (trace)
-        trace->Value("Sphäre bei HSA 0: {} bleibt, da ihr Betrag unter {} liegt",
-                     {Dpt(s, "sph0", 3), Dpt(1.0)});
-      return s;
-    }
-    if (trace) trace->Value("Sphäre bei HSA 0: {} bleibt, kein HSA", {Dpt(s, "sph0", 3)});
-    return s;
-  } catch (const Fault&) {
-    if (trace)
-      trace->Value("Sphäre bei HSA 0: nicht umzurechnen, es gilt {}", {Dpt(s, "sph0", 3)});
-    return s;
-  }
-}
-
-double TKiroCalculate::GetCyl0() const { return Cyl0(nullptr); }
-
-double TKiroCalculate::Cyl0(TTrace* trace) const {
-  const TKiroRefractionData m = MinusCylinder();
-  const double s = m.sph;
-  const double c = m.cyl;
-  try {
-    RequireFinite({fRefraction.HSA});
-    if (fRefraction.HSA > 0) {
-      const double h = fRefraction.HSA;
-      const double p1 = Store(VertexPower(s, h));
-      const double sc = Store(static_cast<ld>(s) + c);
-      const double p2 = Store(VertexPower(sc, h));
-      const double c0 = Store(static_cast<ld>(p2) - p1);
-      if (trace)
-        trace->Value("Zylinder bei HSA 0: beide Meridiane umgerechnet, sph + zyl {} wird {}, "
-                     "sph {} wird {}, Differenz {}",
-                     {Dpt(sc), Dpt(p2, {}, 3), Dpt(s), Dpt(p1, {}, 3), Dpt(c0, "cyl0", 3)});
-      return c0;
-    }
-    if (trace) trace->Value("Zylinder bei HSA 0: {} bleibt, kein HSA", {Dpt(c, "cyl0", 3)});
-    return c;
-  } catch (const Fault&) {
-    if (trace)
-      trace->Value("Zylinder bei HSA 0: nicht umzurechnen, es gilt {}", {Dpt(c, "cyl0", 3)});
-    return c;
-  }
-}
-
-double TKiroCalculate::GetAxis0() const { return MinusCylinder().Axis; }
-
-bool TKiroCalculate::VertexConversionValid() const { return VertexConversionValid(nullptr); }
-
-bool TKiroCalculate::VertexConversionValid(TTrace* trace) const {
-  const TKiroRefractionData m = MinusCylinder();
-  try {
-    RequireFinite({fRefraction.HSA});
-    if (fRefraction.HSA > 0) {
-      // Both meridians, as GetCyl0 converts them.
-      VertexPower(m.sph, fRefraction.HSA, trace, "Sphäre der Minuszylinderform");
-      VertexPower(Store(static_cast<ld>(m.sph) + m.cyl), fRefraction.HSA, trace,
-                  "Sphäre + Zylinder");
-    }
-    return true;
-  } catch (const VertexFault&) {
-    return false;
-  } catch (const Fault&) {
-    if (trace) trace->Value("Umrechnung auf HSA 0 nicht möglich: ein Wert ist keine Zahl");
-    return false;
-  }
-}
-
-void TKiroCalculate::GetGA(TKiroRefractionData& Result) const { GA(Result, nullptr); }
-
-void TKiroCalculate::GA(TKiroRefractionData& Result, TTrace* trace) const {
-  try {
-    const double axis0 = GetAxis0();
-    const double a = rad(axis0);
-    const double c0 = Cyl0(trace);
-    const double s0 = GetSph0();
-    TKiroResidualAstig R = PowerVector(a, c0);
-    R.SEq = Store(c0 / 2.0L + s0);
-    if (trace)
-      trace->Value("Refraktion bei HSA 0 als Vektor (zyl {} bei {}): J0 = cos(2A) · zyl / 2 = {}, "
-                   "J45 = sin(2A) · zyl / 2 = {}, SEq = zyl / 2 + sph = {}",
-                   {Dpt(c0, {}, 3), Degrees(axis0), Dpt(R.J0, "refractionJ0", 3),
-                    Dpt(R.J45, "refractionJ45", 3), Dpt(R.SEq, "refractionSEq", 3)});
-
-    RequireFinite({fCornea.Rh, fCornea.Rv, fCornea.Aflm});
-    const double Rfl = std::max(fCornea.Rh, fCornea.Rv);
-    const double Rst = std::min(fCornea.Rh, fCornea.Rv);
-    double Kc = -999;
-    if (Rfl != 0 && Rst != 0) {
-      Kc = Store(Div(337.5L, Rfl) - Div(337.5L, Rst));
-      if (trace)
-        trace->Value("Hornhautzylinder für den Restastigmatismus: {} / Rfl - {} / Rst = "
-                     "{} / {} - {} / {} = {}",
-                     {Plain(337.5, 1), Plain(337.5, 1), Plain(337.5, 1), Mm(Rfl), Plain(337.5, 1),
-                      Mm(Rst), Dpt(Kc, "cornealCylinder", 3)});
-    } else if (trace) {
-      trace->Value("Hornhautzylinder für den Restastigmatismus: ein Radius ist 0, es gilt {}",
-                   {Dpt(Kc, "cornealCylinder", 0)});
-    }
-
-    const double k = rad(fCornea.Aflm);
-    TKiroResidualAstig K = PowerVector(k, Kc);
-    K.SEq = Store(Kc / 2.0L);
-
-    TKiroResidualAstig F;
-    F.J0 = Store(static_cast<ld>(R.J0) - K.J0);
-    F.J45 = Store(static_cast<ld>(R.J45) - K.J45);
-    F.SEq = Store(static_cast<ld>(R.SEq) - K.SEq);
-    if (trace)
-      trace->Value("Hornhaut als Vektor (flacher Meridian bei {}): J0 {}, J45 {}, SEq {}; "
-                   "Refraktion minus Hornhaut: J0 {}, J45 {}, SEq {}",
-                   {Degrees(fCornea.Aflm), Dpt(K.J0, {}, 3), Dpt(K.J45, {}, 3), Dpt(K.SEq, {}, 3),
-                    Dpt(F.J0, {}, 3), Dpt(F.J45, {}, 3), Dpt(F.SEq, {}, 3)});
-
-    double axis = deg(Store(0.5L * std::atan2(static_cast<ld>(F.J45), static_cast<ld>(F.J0))));
-    if (axis < 0) axis = Store(axis + 180.0L);
-    const double cyl = Store(2.0L * Sqrt(static_cast<ld>(F.J0) * F.J0 + static_cast<ld>(F.J45) * F.J45));
-    const double sph = Store(F.SEq - cyl / 2.0L);
-    Result.Axis = axis;
-    Result.cyl = cyl;
-    Result.sph = sph;
-    if (trace)
-      trace->Value("Restastigmatismus des Auges: zyl = 2 · √(J0² + J45²) = {} (Pluszylinder), "
-                   "Achse = atan2(J45, J0) / 2 = {}, sph = SEq - zyl / 2 = {}",
-                   {Dpt(cyl, "residualCyl", 3), Degrees(axis, "residualAxis"),
-                    Dpt(sph, "residualSph", 3)});
-  } catch (const Fault&) {
+void TKiroCalculate::GetGA(TKiroRefractionData& Result) const {
+  const ResidualAstigmatism g = ResidualAstigmatismOf(fRefraction, fCornea);
+  if (g.residual) {
+    Result.Axis = g.residual->Axis;
+    Result.cyl = g.residual->cyl;
+    Result.sph = g.residual->sph;
+  } else {
     Result.sph = Result.cyl = Result.Axis = 0;
-    if (trace)
-      trace->Value("Restastigmatismus des Auges: Rechenfehler, sph, zyl und Achse gelten als 0");
   }
 }
 
 void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
+  Geometry g;
   try {
-    lens.r0fl = 0;
-    lens.r0st = 0;
-    const TKiroCorneaData& c = fCornea;
-    RequireFinite({c.Rh, c.Rv, c.HHd});
-    // The toricity as the typed decimals give it, in whole hundredths: every rule below
-    // decides on it, so the same decimal toricity gives the same lens wherever the radii lie.
-    const ld dRHundredths = hundredths::Apart(c.Rv, c.Rh);
-    const double dR = Store(hundredths::ToDouble(dRHundredths));
-    const double Rfl = c.Rh >= c.Rv ? c.Rh : c.Rv;
-    const double Rst = c.Rh >= c.Rv ? c.Rv : c.Rh;
-    const bool horizontalFlat = c.Rh > c.Rv;
-    if (fTrace)
-      fTrace->Value("Hornhauttorizität dR = |Rh - Rv| = |{} - {}| = {}",
-                    {Mm(c.Rh), Mm(c.Rv), Mm(dR, "dR")});
-
-    if (lens.clDesign != CLD_QUON && lens.clDesign != CLD_QUONF) {
+    ComputeGeometry(fCornea, lens, g);
+    if (g.computed && !g.designHandled) {
       // No geometry for the other designs.
       fErrCode = 2;
       fErrMsg = "Allgemeiner Berechnungsfehler!";
-      if (fTrace)
-        fTrace->Value("Geometrie: für das Design " + DesignName(lens.clDesign) +
-                      " gibt es keine Linsengeometrie (Fehler 2: " + fErrMsg + ")");
-      return;
-    }
-
-    // The diameter band: 0 from 12.601 mm on, 1 below 12.601, 2 below 12.201, 3 below 11.191.
-    double dg = 10.4;
-    int dgBand = 0;
-    if (c.HHd < 12.601L) {
-      dg = 10.0;
-      dgBand = 1;
-    }
-    if (c.HHd < 12.201L) {
-      dg = 9.6;
-      dgBand = 2;
-    }
-    if (c.HHd < 11.191L) {
-      dg = 9.2;
-      dgBand = 3;
-    }
-    lens.dg = dg;
-    if (fTrace) {
-      // The limits of the band the corneal diameter fell into.
-      static const double kLimits[] = {11.191, 12.201, 12.601};
-      std::vector<TTraceNumber> numbers{Mm(dg, "dg", 1), Mm(c.HHd, {}, 1)};
-      std::string band;
-      if (dgBand == 0) {
-        band = "nicht unter {}";
-        numbers.push_back(Mm(kLimits[2], {}, 3));
-      } else if (dgBand == 3) {
-        band = "unter {}";
-        numbers.push_back(Mm(kLimits[0], {}, 3));
-      } else {
-        band = "unter {}, aber nicht unter {}";
-        numbers.push_back(Mm(kLimits[3 - dgBand], {}, 3));
-        numbers.push_back(Mm(kLimits[2 - dgBand], {}, 3));
-      }
-      numbers.insert(numbers.end(), {Mm(11.191, {}, 3), Mm(9.2, {}, 1), Mm(12.201, {}, 3),
-                                     Mm(9.6, {}, 1), Mm(12.601, {}, 3), Mm(10.0, {}, 1),
-                                     Mm(10.4, {}, 1)});
-      fTrace->Decision("diameter", "",
-                       "Gesamtdurchmesser dg {}: HH-Durchmesser {} " + band +
-                           " (HH-Durchmesser unter {}: {}, unter {}: {}, unter {}: {}, sonst {})",
-                       numbers);
-    }
-
-    if (lens.clDesign == CLD_QUON) {
-      lens.eps = 0.3;
-      lens.asw = 3;
-      if (fTrace)
-        fTrace->Value("Exzentrizität der Rückfläche {} (QUON)", {Plain(lens.eps, 1, "eps")});
-    }
-
-    TKiroContactLensType type;
-    using hundredths::Limit;
-    if (horizontalFlat)
-      type = dRHundredths < Limit(0.45L) ? CLT_SPH
-                                          : (dRHundredths < Limit(0.6L) ? CLT_MAC : CLT_TORIC);
-    else
-      type = dRHundredths <= Limit(0.25L) ? CLT_SPH
-                                           : (dRHundredths < Limit(0.35L) ? CLT_MAC : CLT_TORIC);
-    lens.clTyp = type;
-    if (fTrace) {
-      // The rule that gave the type, in the words of its band.
-      std::string text;
-      std::vector<TTraceNumber> numbers{Mm(dR)};
-      const double low = horizontalFlat ? 0.45 : 0.25;
-      const double high = horizontalFlat ? 0.6 : 0.35;
-      switch (type) {
-        case CLT_SPH:
-          text = std::string("Rückfläche sphärisch (CLT_SPH): dR {} ") +
-                 (horizontalFlat ? "unter {}" : "höchstens {}");
-          numbers.push_back(Mm(low));
-          break;
-        case CLT_MAC:
-          text = std::string("Rückfläche MAC (CLT_MAC): dR {} ") +
-                 (horizontalFlat ? "nicht unter {}" : "über {}") + ", aber unter {}";
-          numbers.push_back(Mm(low));
-          numbers.push_back(Mm(high));
-          break;
-        default:
-          text = "Rückfläche torisch (CLT_TORIC): dR {} nicht unter {}";
-          numbers.push_back(Mm(high));
-          break;
-      }
-      if (horizontalFlat) {
-        text += " (flacher Meridian horizontal, Rh > Rv: sphärisch unter {}, MAC unter {}, sonst torisch)";
-      } else {
-        text += " (flacher Meridian nicht horizontal, Rh ≤ Rv: sphärisch bis {}, MAC unter {}, sonst torisch)";
-      }
-      numbers.push_back(Mm(low));
-      numbers.push_back(Mm(high));
-      fTrace->Decision("backSurface", ToString(type), text, numbers);
-    }
-
-    // A back radius from a corneal radius: the flattening added, rounded to 0.05 mm.
-    // rule, when given, says why this flattening applies; its "{}" is dR's limit.
-    auto RR = [this, dR](const char* which, const char* from, double radius, ld add,
-                         const char* name, const char* rule = nullptr) {
-      const double sum = Store(radius + add);
-      const double r = RoundRadius(sum);
-      if (fTrace) {
-        std::vector<TTraceNumber> numbers{Mm(static_cast<double>(add)), Mm(radius),
-                                          Mm(static_cast<double>(add)), Mm(sum),
-                                          Mm(0.05), Mm(r, name)};
-        std::string text =
-            std::string(which) + " = " + from + " + {} = {} + {} = {}, auf {} gerundet {}";
-        if (rule) {
-          text += rule;
-          numbers.push_back(Mm(dR));
-          numbers.push_back(Mm(0.45));
-        }
-        fTrace->Value(text, numbers);
-      }
-      return r;
-    };
-    // The steep radius of a MAC lens: a fixed step below the flat one.
-    auto MacSteep = [this, &lens] {
-      const double r = Store(lens.r0fl - 0.35L);
-      if (fTrace)
-        fTrace->Value("R0 steil = R0 flach - {} = {} - {} = {} (MAC)",
-                      {Mm(0.35), Mm(lens.r0fl), Mm(0.35), Mm(r, "r0st")});
-      return r;
-    };
-    auto SphericalSteep = [this, &lens] {
-      if (fTrace) fTrace->Value("R0 steil = R0 flach = {} (sphärisch)", {Mm(lens.r0fl, "r0st")});
-      return lens.r0fl;
-    };
-    if (horizontalFlat) {
-      lens.r0fl = lens.clDesign == CLD_QUON ? RR("R0 flach", "Rfl", Rfl, 0.05L, "r0fl")
-                                            : RR("R0 flach", "Rfl", Rfl, 0.0L, "r0fl");
-      if (type == CLT_MAC)
-        lens.r0st = MacSteep();
-      else if (type == CLT_TORIC)
-        lens.r0st = dRHundredths > Limit(0.45L)
-                        ? RR("R0 steil", "Rst", Rst, 0.15L, "r0st", " (dR {} über {})")
-                        : RR("R0 steil", "Rst", Rst, 0.1L, "r0st", " (dR {} höchstens {})");
-      else
-        lens.r0st = SphericalSteep();
-    } else {
-      if (type == CLT_SPH) {
-        lens.r0fl = RR("R0 flach", "Rfl", Rfl, 0.05L, "r0fl");
-        lens.r0st = SphericalSteep();
-      } else if (type == CLT_MAC) {
-        lens.r0fl = RR("R0 flach", "Rfl", Rfl, 0.15L, "r0fl");
-        lens.r0st = MacSteep();
-      } else {
-        lens.r0fl = RR("R0 flach", "Rfl", Rfl, 0.1L, "r0fl");
-        lens.r0st = RR("R0 steil", "Rst", Rst, 0.05L, "r0st");
-      }
     }
   } catch (const Fault&) {
-    fErrCode = 1;
-    fErrMsg = "Allgemeiner Berechnungsfehler!";
-    if (fTrace) fTrace->Value("Geometrie: Rechenfehler (Fehler 1: " + fErrMsg + ")");
-  } catch (const KiroCalcFault&) {
-    fErrCode = 1;
-    fErrMsg = "Allgemeiner Berechnungsfehler!";
-    if (fTrace) fTrace->Value("Geometrie: Rechenfehler (Fehler 1: " + fErrMsg + ")");
+    g.fault = true;
+  } catch (const EKiroCalcFault&) {
+    g.fault = true;
   }
+  if (g.fault) {
+    fErrCode = 1;
+    fErrMsg = "Allgemeiner Berechnungsfehler!";
+  }
+  if (fTrace) RecordGeometry(*fTrace, g, fErrMsg);
 }
 
 void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
   // The powers below rest on the refraction at the cornea; without it there is no lens.
-  if (!VertexConversionValid(fTrace)) {
+  const VertexCheck vertexCheck = CheckVertexConversion(fRefraction);
+  if (!vertexCheck.valid) {
+    if (fTrace) RecordVertexCheck(*fTrace, vertexCheck);
     fErrCode = kErrVertexConversion;
     fErrMsg = vertex::kMsgNotConvertible;
     return;
   }
+  FrontSurface front;
   try {
-    const double n = 1.427;
-    RequireFinite({fCornea.Rh, fCornea.Rv, fCornea.Aflm, lens.r0fl, lens.r0st});
-    const double Rfl = fCornea.Rh > fCornea.Rv ? fCornea.Rh : fCornea.Rv;
-    const double Rst = fCornea.Rh > fCornea.Rv ? fCornea.Rv : fCornea.Rh;
-    // The engine's own form (0.376 / R, each division guarded): not optics::CornealAstigmatism,
-    // whose different order of operations could round the last bit otherwise.
-    const double CorneaCyl = Store((Div(0.376L, Rfl) - Div(0.376L, Rst)) * 1000.0L);
-    if (fTrace)
-      fTrace->Value("Hornhautastigmatismus ({} / Rfl - {} / Rst) · 1000 = ({} / {} - {} / {}) · 1000 = {}",
-                    {Plain(0.376, 3), Plain(0.376, 3), Plain(0.376, 3), Mm(Rfl), Plain(0.376, 3),
-                     Mm(Rst), Dpt(CorneaCyl, "cornealAstigmatism", 3)});
-    const double ptf = Store(Div((static_cast<ld>(Rfl) - lens.r0fl) * 336.0L,
-                                 static_cast<ld>(Rfl) * lens.r0fl));
-    if (fTrace)
-      fTrace->Value("Tränenlinse unter dem flachen Meridian (Rfl - R0 flach) · 336 / (Rfl · R0 flach) "
-                    "= ({} - {}) · 336 / ({} · {}) = {}",
-                    {Mm(Rfl), Mm(lens.r0fl), Mm(Rfl), Mm(lens.r0fl), Dpt(ptf, "tearLens", 3)});
-    const double sph0 = Sph0(fTrace);
-    const double fvUnrounded = Store(sph0 - static_cast<ld>(ptf));
-    lens.fv = RoundDpt(fvUnrounded, 0.25);
-    if (fTrace)
-      fTrace->Value("F´ flach = Sphäre bei HSA 0 - Tränenlinse = {} - ({}) = {}, auf {} gerundet {}",
-                    {Dpt(sph0, {}, 3), Dpt(ptf, {}, 3), Dpt(fvUnrounded, {}, 3), Dpt(0.25),
-                     Dpt(lens.fv, "fv")});
-
-    TKiroRefractionData Res;
-    GA(Res, fTrace);
-    lens.C = -Res.cyl;
-    lens.S = Store(static_cast<ld>(Res.cyl) + Res.sph - lens.fv - ptf);
-    const bool axisAbove90 = Res.Axis > 90;
-    lens.A = axisAbove90 ? Store(Res.Axis - 90.0L) : Store(Res.Axis + 90.0L);
-    if (fTrace)
-      fTrace->Value(std::string("Erwartete Restrefraktion über der Linse (Minuszylinder): "
-                                "zyl = -Restzylinder = {}, sph = Restzylinder + Restsphäre - F´ flach "
-                                "- Tränenlinse = {} + ({}) - ({}) - ({}) = {}, Achse = Restachse ") +
-                        (axisAbove90 ? "- 90° = {}" : "+ 90° = {}"),
-                    {Dpt(lens.C, "C"), Dpt(Res.cyl, {}, 3), Dpt(Res.sph, {}, 3), Dpt(lens.fv),
-                     Dpt(ptf, {}, 3), Dpt(lens.S, "S"), Degrees(lens.A, "A")});
-
-    // Candidate values of the toric types; a nested step that fails leaves its values at 0.
-    TKiroResidualAstig Refra;
-    TKiroResidualAstig Keratometry;
-    double J0Btc = 0;
-    double J45Btc = 0;
-    double IndAst = 0;
-    TKiroContactLensData RT;
-    TKiroContactLensData BTC;
-    const double r01 = lens.r0fl;
-    const double r02 = lens.r0st;
-
-    // Flat power of both toric candidates: 0.15 D less than the spherical lens's.
-    auto ToricFlatPower = [&](double& unrounded) {
-      unrounded = Store(GetSph0() - static_cast<ld>(ptf) - 0.15L);
-      return RoundDpt(unrounded, 0.25);
-    };
-    // A nested step that failed, in the account.
-    auto Failed = [this](const char* step) {
-      if (fTrace)
-        fTrace->Value(std::string(step) + ": Rechenfehler, die Werte dieses Schritts bleiben 0");
-      return false;
-    };
-
-    auto PreCalculation = [&]() -> bool {
-      try {
-        const double a = rad(GetAxis0());
-        const double k = rad(fCornea.Aflm);
-        Refra = PowerVector(a, GetCyl0());
-        Keratometry = PowerVector(k, CorneaCyl);
-        if (fTrace)
-          fTrace->Value("Torische Wahl, Vektoren: Refraktion bei HSA 0 J0 {}, J45 {}; "
-                        "Hornhautastigmatismus {} bei {}: J0 {}, J45 {}",
-                        {Dpt(Refra.J0, {}, 3), Dpt(Refra.J45, {}, 3), Dpt(CorneaCyl, {}, 3),
-                         Degrees(fCornea.Aflm), Dpt(Keratometry.J0, "keratometryJ0", 3),
-                         Dpt(Keratometry.J45, "keratometryJ45", 3)});
-        return true;
-      } catch (...) {
-        return Failed("Torische Wahl, Vektoren");
-      }
-    };
-
-    auto CalculateBTCPower = [&]() -> bool {
-      try {
-        double unrounded = 0;
-        BTC.fv = ToricFlatPower(unrounded);
-        const double X = Store(Div(1.0L, r02) - Div(1.0L, r01));
-        const double fvstUnrounded = Store(X * 1000.0L + BTC.fv - X * 1336.0L);
-        BTC.fvst = RoundDpt(fvstUnrounded, 0.25);
-        J0Btc = Store(static_cast<ld>(Refra.J0) - Keratometry.J0);
-        J45Btc = Store(static_cast<ld>(Refra.J45) - Keratometry.J45);
-        BTC.C = Store(-2.0L * Sqrt(static_cast<ld>(J0Btc) * J0Btc + static_cast<ld>(J45Btc) * J45Btc));
-        if (fTrace) {
-          fTrace->Value("BTC: F´ flach = Sphäre bei HSA 0 - Tränenlinse - {} = {}, auf {} gerundet {}; "
-                        "X = 1 / R0 steil - 1 / R0 flach = 1 / {} - 1 / {} = {}; "
-                        "F´ steil = F´ flach - 336 · X = {}, auf {} gerundet {}",
-                        {Dpt(0.15), Dpt(unrounded, {}, 3), Dpt(0.25), Dpt(BTC.fv, "btcFv"), Mm(r02),
-                         Mm(r01), TTraceNumber{X, 6, "1/mm", {}}, Dpt(fvstUnrounded, {}, 3),
-                         Dpt(0.25), Dpt(BTC.fvst, "btcFvst")});
-          fTrace->Value("BTC: Refraktion minus Hornhautastigmatismus J0 {}, J45 {}, "
-                        "Restzylinder -2 · √(J0² + J45²) = {}",
-                        {Dpt(J0Btc, {}, 3), Dpt(J45Btc, {}, 3), Dpt(BTC.C, "btcC", 3)});
-        }
-        return true;
-      } catch (...) {
-        return Failed("BTC");
-      }
-    };
-
-    auto CalculateRTPower = [&]() -> bool {
-      try {
-        double unrounded = 0;
-        RT.fv = ToricFlatPower(unrounded);
-        IndAst = Store((Div(n - 1.336L, r01) - Div(n - 1.336L, r02)) * 1000.0L);
-        const double k = rad(fCornea.Aflm);
-        const TKiroResidualAstig I = PowerVector(k, IndAst);
-        const double j0 = Store(static_cast<ld>(J0Btc) - I.J0);
-        const double j45 = Store(static_cast<ld>(J45Btc) - I.J45);
-        RT.C = Store(-2.0L * Sqrt(static_cast<ld>(j0) * j0 + static_cast<ld>(j45) * j45));
-        if (fTrace)
-          fTrace->Value("RT: F´ flach {}; induzierter Astigmatismus ((n - {}) / R0 flach - (n - {}) / R0 steil) "
-                        "· 1000 mit n = {}: {}; der BTC-Rest abzüglich dieses Astigmatismus bei {}: "
-                        "J0 {}, J45 {}, Restzylinder {}",
-                        {Dpt(RT.fv, "rtFv"), Plain(1.336, 3), Plain(1.336, 3), Plain(n, 3),
-                         Dpt(IndAst, "inducedAstigmatism", 3), Degrees(fCornea.Aflm), Dpt(j0, {}, 3),
-                         Dpt(j45, {}, 3), Dpt(RT.C, "rtC", 3)});
-        return true;
-      } catch (...) {
-        return Failed("RT");
-      }
-    };
-
-    // d: how much of the corneal astigmatism the refraction does not show.
-    auto Difference = [&]() {
-      const double cyl0 = GetCyl0();
-      const double d = Store(std::fabs(static_cast<ld>(CorneaCyl)) - std::fabs(cyl0));
-      if (fTrace)
-        fTrace->Value("d = |Hornhautastigmatismus| - |Zylinder bei HSA 0| = {} - {} = {}",
-                      {Dpt(std::fabs(CorneaCyl), {}, 3), Dpt(std::fabs(cyl0), {}, 3), Dpt(d, "d", 3)});
-      return d;
-    };
-
-    switch (lens.clTyp) {
-      case CLT_SPH:
-        lens.OptionalPrs = std::fabs(lens.C) >= 0.75L;
-        if (lens.OptionalPrs)
-          fInfoMsg =
-              "ACHTUNG! Die Berechnung ergibt eine VPT. Bei ZYQ-Bestellung bitte Prisma über "
-              "Optionen mit bestellen.";
-        if (fTrace)
-          fTrace->Decision("prismOption", lens.OptionalPrs ? "optional" : "none",
-                           lens.OptionalPrs
-                               ? "Sphärische Linse: |Restzylinder| {} nicht unter {}: ein Prisma "
-                                 "zur Stabilisierung kann mitbestellt werden (Hinweis)"
-                               : "Sphärische Linse: |Restzylinder| {<} unter {}: kein Hinweis auf ein Prisma",
-                           {Dpt(std::fabs(lens.C)), Dpt(0.75)});
-        break;
-      case CLT_MAC: {
-        PreCalculation();
-        CalculateBTCPower();
-        CalculateRTPower();
-        const double d = Difference();
-        const ld rtTest = d + std::fabs(static_cast<ld>(IndAst));
-        const bool toRT = rtTest <= 0.5L;
-        if (toRT) {
-          lens.clTyp = CLT_RT;
-          lens.fv = RT.fv;
-        }
-        if (fTrace)
-          fTrace->Decision("lensType", ToString(lens.clTyp),
-                           toRT ? "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {} höchstens {}: "
-                                  "RT (CLT_RT) mit F´ flach {}"
-                                : "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {>} über {}: "
-                                  "bleibt MAC (CLT_MAC) mit F´ flach {}",
-                           {Dpt(d, {}, 3), Dpt(std::fabs(IndAst), {}, 3),
-                            Dpt(static_cast<double>(rtTest), {}, 3), Dpt(0.5), Dpt(lens.fv, "fv")});
-        break;
-      }
-      case CLT_TORIC: {
-        PreCalculation();
-        CalculateBTCPower();
-        CalculateRTPower();
-        const double d = Difference();
-        const ld btcTest = std::fabs(static_cast<ld>(d));
-        const ld rtTest = std::fabs(d + std::fabs(static_cast<ld>(IndAst)));
-        // Which rule decided: 1 |d|, 2 |d + |IndAst||, 3 and 4 the smaller residual cylinder.
-        int rule = 0;
-        if (btcTest <= 0.5L) {
-          rule = 1;
-          lens.clTyp = CLT_BTC;
-          lens.fv = BTC.fv;
-          lens.fvst = BTC.fvst;
-        } else if (rtTest <= 0.5L) {
-          rule = 2;
-          lens.clTyp = CLT_RT;
-          lens.fv = RT.fv;
-        } else if (std::fabs(RT.C) < std::fabs(BTC.C)) {
-          rule = 3;
-          lens.clTyp = CLT_RT;
-          lens.fv = RT.fv;
-        } else {
-          rule = 4;
-          lens.clTyp = CLT_BTC;
-          lens.fv = BTC.fv;
-          lens.fvst = BTC.fvst;
-        }
-        if (fTrace) {
-          const TTraceNumber dAbs = Dpt(static_cast<double>(btcTest), {}, 3);
-          const TTraceNumber rtAbs = Dpt(static_cast<double>(rtTest), {}, 3);
-          const std::string powers = lens.clTyp == CLT_BTC ? ", F´ flach {}, F´ steil {}" : ", F´ flach {}";
-          std::string text;
-          std::vector<TTraceNumber> numbers;
-          switch (rule) {
-            case 1:
-              text = "Torische Wahl: |d| = {} höchstens {}: BTC (CLT_BTC)";
-              numbers = {dAbs, Dpt(0.5)};
-              break;
-            case 2:
-              text = "Torische Wahl: |d| = {>} über {}; |d + |induzierter Astigmatismus|| = {} "
-                     "höchstens {}: RT (CLT_RT)";
-              numbers = {dAbs, Dpt(0.5), rtAbs, Dpt(0.5)};
-              break;
-            default:
-              // Both |d| and |d + |IndAst|| lie above the 0.5 that follows them.
-              text = std::string("Torische Wahl: |d| = {>2} und |d + |induzierter Astigmatismus|| = {>} "
-                                 "über {}; |Restzylinder RT| ") +
-                     (rule == 3 ? "{<} kleiner als |Restzylinder BTC| {}: RT (CLT_RT)"
-                                : "{} nicht kleiner als |Restzylinder BTC| {}: BTC (CLT_BTC)");
-              numbers = {dAbs, rtAbs, Dpt(0.5), Dpt(std::fabs(RT.C), {}, 3),
-                         Dpt(std::fabs(BTC.C), {}, 3)};
-              break;
-          }
-          numbers.push_back(Dpt(lens.fv, "fv"));
-          if (lens.clTyp == CLT_BTC) numbers.push_back(Dpt(lens.fvst, "fvst"));
-          fTrace->Decision("lensType", ToString(lens.clTyp), text + powers, numbers);
-        }
-        break;
-      }
-      default:
-        break;
-    }
+    ComputeFrontSurface(fCornea, fRefraction, lens, front);
   } catch (...) {
+    front.fault = true;
+  }
+  if (front.prism && front.prism->optional)
+    fInfoMsg =
+        "ACHTUNG! Die Berechnung ergibt eine VPT. Bei ZYQ-Bestellung bitte Prisma über "
+        "Optionen mit bestellen.";
+  if (front.fault) {
     fErrCode = 2;
     fErrMsg = "Fehler bei der Berechnung der Vorderfläche!";
-    if (fTrace) fTrace->Value("Vorderfläche: Rechenfehler (Fehler 2: " + fErrMsg + ")");
   }
+  if (fTrace) RecordFrontSurface(*fTrace, front, fErrMsg);
 }
 
 TKiroContactLensDesign TKiroCalculate::ProposeLensDesignNew() const {
@@ -857,16 +1291,18 @@ TKiroContactLensDesign TKiroCalculate::ProposeLensDesignNew() const {
   int band = 0;
   if (HasDesign(CLD_QUONF)) {
     band = 1;
-    if (e < 0.6499L) {
+    if (e < kQuonFBelow) {
       result = CLD_QUONF;
       band = 2;
     }
-    if (e < 0.4799L) {
+    if (e < kQuonBelow) {
       result = CLD_QUON;
       band = 3;
     }
   }
   if (fTrace) {
+    const TTraceNumber quonF = Plain(static_cast<double>(kQuonFBelow), 4);
+    const TTraceNumber quon = Plain(static_cast<double>(kQuonBelow), 4);
     const std::string name = DesignName(result);
     std::string text;
     std::vector<TTraceNumber> numbers{Plain(e, 2)};
@@ -876,22 +1312,22 @@ TKiroContactLensDesign TKiroCalculate::ProposeLensDesignNew() const {
         break;
       case 1:
         text = "Design " + name + ", das vorgegebene: Exzentrizität {} nicht unter {}";
-        numbers.push_back(Plain(0.6499, 4));
+        numbers.push_back(quonF);
         break;
       case 2:
         text = "Design " + name + ": Exzentrizität {<} unter {}, aber nicht unter {}";
-        numbers.push_back(Plain(0.6499, 4));
-        numbers.push_back(Plain(0.4799, 4));
+        numbers.push_back(quonF);
+        numbers.push_back(quon);
         break;
       default:
         text = "Design " + name + ": Exzentrizität {<} unter {}";
-        numbers.push_back(Plain(0.4799, 4));
+        numbers.push_back(quon);
         break;
     }
     if (band != 0) {
       text += " (unter {}: QUON, unter {}: QUON-F, sonst " + DesignName(fDefLensDesign) + ")";
-      numbers.push_back(Plain(0.4799, 4));
-      numbers.push_back(Plain(0.6499, 4));
+      numbers.push_back(quon);
+      numbers.push_back(quonF);
     }
     fTrace->Decision("design", ToString(result), text, numbers);
   }

@@ -13,7 +13,7 @@
 // detected explicitly. Each routine turns them into its documented fallback, result code
 // or ErrCode/ErrMsg; only SetCornea (a meridian with neither eccentricity nor sagittal
 // radius) and the two rounding functions (a value too large to round) pass a fault on, as
-// a KiroCalcFault exception.
+// an EKiroCalcFault exception.
 //
 // The refraction is carried to the cornea through one plausibility guard (its limits are
 // explained in engine/VertexDistance.h). A refraction that fails it makes the front-surface
@@ -77,6 +77,9 @@ struct TKiroCorneaData {
   double Z22 = 0;    // topography value; -1 = not given
 };
 
+// A mean eccentricity (HHe) at or below this is not given: SetCornea derives it.
+inline constexpr double kEccentricityNotGiven = -1.0;
+
 // Spectacle refraction. Powers in D, axis in degrees, vertex distance in mm.
 struct TKiroRefractionData {
   double sph = 0;
@@ -127,9 +130,9 @@ struct TKiroContactLensData {
 };
 
 // A calculation fault passed on to the caller (see the header comment).
-class KiroCalcFault : public std::runtime_error {
+class EKiroCalcFault : public std::runtime_error {
  public:
-  KiroCalcFault() : std::runtime_error("Berechnungsfehler") {}
+  EKiroCalcFault() : std::runtime_error("Berechnungsfehler") {}
 };
 
 // ErrCode of a refraction that cannot be carried to the cornea at its vertex distance; its
@@ -172,8 +175,8 @@ class TKiroCalculate {
   bool VertexConversionValid() const;
 
   // Where the proposal records how it came about (engine/Trace.h): the design choice, the
-  // geometry and the front surface write their values and rules into it while they
-  // compute. nullptr (the default) records nothing; the results are the same either way.
+  // geometry and the front surface write their values and rules into it, each after its
+  // arithmetic. nullptr (the default) records nothing; the results are the same either way.
   TTrace* Trace() const { return fTrace; }
   void SetTrace(TTrace* Value) { fTrace = Value; }
 
@@ -224,7 +227,7 @@ class TKiroCalculate {
   TKiroCorneaData fCornea;
   TKiroContactLensData fContactLens;
   bool fWithQUONF = false;
-  // Kept for the record layout of the engine; nothing reads them.
+  // Members of the engine's data model that no routine reads.
   [[maybe_unused]] std::int32_t fKeratokonusState = 0;
   TKiroContactLensDesign fLensDesign = CLD_NONE;
   TKiroContactLensType fLensType = CLT_NONE;
@@ -241,12 +244,4 @@ class TKiroCalculate {
   [[maybe_unused]] bool fOblique = false;
   bool fZYQ = false;
   TTrace* fTrace = nullptr;
-
-  // Refraction in minus-cylinder form (s, c, a) of the stored refraction.
-  TKiroRefractionData MinusCylinder(TTrace* trace = nullptr) const;
-  // GetSph0, GetCyl0, GetGA and VertexConversionValid, recording into trace when given.
-  double Sph0(TTrace* trace) const;
-  double Cyl0(TTrace* trace) const;
-  void GA(TKiroRefractionData& Result, TTrace* trace) const;
-  bool VertexConversionValid(TTrace* trace) const;
 };

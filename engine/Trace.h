@@ -1,8 +1,9 @@
 #pragma once
 // The record of how a calculation came about: the values it computed and the rules that
 // decided, in the order they happened. A calculation object or a page workflow fills it
-// while it computes when the caller hands it one; without one (nullptr, the default
-// everywhere) nothing is recorded and nothing else changes.
+// when the caller hands it one, from the small record each of its steps returns (the
+// values the step computed); without one (nullptr, the default everywhere) nothing is
+// recorded and nothing else changes.
 //
 // The record holds numbers, not text with numbers in it: each entry is a German text in
 // which every "{}" stands for the next of its numbers, and whoever shows the account

@@ -21,8 +21,8 @@
 // For every value the fields accept (powers up to 45 D per meridian, vertex distances up to
 // 25 mm) the power limit is the one that decides: a divisor below 0.25 there always comes
 // with a converted power far beyond 60 D. The divisor limit states the pole and the sign
-// change outright, also for callers that pass other values. Every conversion that passes is
-// computed exactly as before the guard existed.
+// change outright, also for callers that pass other values. The guard only refuses: a
+// conversion that passes is the plain formula.
 
 #include <cmath>
 
@@ -32,6 +32,18 @@ inline constexpr double kMinDivisor = 0.25;
 inline constexpr double kMaxPower = 60.0;
 // The two calculation objects round differently; a power of exactly 60 D passes in both.
 inline constexpr double kPowerTolerance = 1e-9;
+
+// A meridian the guard refused, with what an account of it names: its power (D), the
+// vertex distance (in the unit its conversion uses), the divisor and, when the divisor
+// passed, the converted power.
+struct Refusal {
+  const char* meridian = "";
+  double power = 0;
+  double distance = 0;
+  double divisor = 0;
+  double converted = 0;
+  bool byDivisor = false;  // refused by the divisor, else by the converted power
+};
 
 // What the user is told when a refraction fails the guard.
 inline constexpr const char* kMsgNotConvertible =

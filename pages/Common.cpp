@@ -35,10 +35,10 @@ std::string ResultOutOfRangeMessage(ResultQuantity quantity, double value,
       unit = "mm";
       break;
   }
-  auto F = [&](double v) { return orvek::FormatFixed(v, field.digits, separator); };
-  if (IsNumber(value)) subject += " von " + F(value) + " " + unit;
-  return subject + " liegt außerhalb des Bereichs von " + F(field.minValue) + " bis " +
-         F(field.maxValue) + " " + unit + ".";
+  auto fixed = [&](double v) { return orvek::FormatFixed(v, field.digits, separator); };
+  if (IsNumber(value)) subject += " von " + fixed(value) + " " + unit;
+  return subject + " liegt außerhalb des Bereichs von " + fixed(field.minValue) + " bis " +
+         fixed(field.maxValue) + " " + unit + ".";
 }
 
 std::optional<std::string> CheckResultRange(ResultQuantity quantity, double value,

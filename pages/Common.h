@@ -46,6 +46,19 @@ std::optional<std::string> CheckResultRange(ResultQuantity quantity, double valu
 // there, like an empty field, so that no text can show an empty number, "nan" or "inf".
 bool IsNumber(double value);
 
+// Rules two pages share.
+// A lens with a stabilising prism is a "Classic" below this total diameter (mm) and a
+// "Lenti" from it on; its prism (prism dioptres) follows the class.
+inline constexpr long double kLentiFromDiameter = 9.4L;
+inline constexpr double kPrismClassic = 1.2;
+inline constexpr double kPrismLenti = 1.4;
+inline bool IsClassicDiameter(double dg) { return dg < kLentiFromDiameter; }
+inline double PrismForDiameter(double dg) { return IsClassicDiameter(dg) ? kPrismClassic : kPrismLenti; }
+// Between these axes (degrees) the flat meridian lies vertically; on which side each bound
+// lies is the rule of the page that asks.
+inline constexpr double kFlatVerticalFrom = 45.0;
+inline constexpr double kFlatVerticalTo = 135.0;
+
 // Value of an empty or unreadable field on the calculation pages.
 inline constexpr double kNoValue = -99.0;
 // Whether a field's value is a value: not kNoValue, and a number.

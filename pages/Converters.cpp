@@ -11,7 +11,7 @@ CylLeave CylinderLeft(std::string_view cylText) {
     r.newText.emplace(cylText);
   }
   const double cyl = orvek::ReadValue(cylText, kHsaCyl.step, kHsaCyl.defaultValue);
-  r.axisNeeded = std::fabs(cyl) > 0.01;
+  r.axisNeeded = AxisNeeded(cyl);
   return r;
 }
 

@@ -3,6 +3,7 @@
 // to vertex distance 0 (in minus-cylinder form) and the conversion between a Q-value and
 // a mean eccentricity.
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,13 @@ inline constexpr double kQNoValue = -999.0;
 inline constexpr orvek::FieldSpec kQ{"EditQ", 2, 0.01, -25, 25, kQNoValue, "Q-Wert", ""};
 inline constexpr orvek::FieldSpec kExc{"EditExc", 2, 0.01, -12, 12, kQNoValue, "Mittlere Exzentrizität", ""};
 
+// A cylinder needs its axis when its absolute value lies above this (D).
+inline constexpr double kAxisNeededAbove = 0.01;
+inline bool AxisNeeded(double cyl) { return std::fabs(cyl) > kAxisNeededAbove; }
+
 // Leaving the cylinder field: an empty text becomes "0"; the axis fields are shown exactly
-// when the cylinder's absolute value exceeds 0.01 (the focus then moves to the axis, else
-// to the vertex distance).
+// when the cylinder needs its axis (the focus then moves to the axis, else to the vertex
+// distance).
 struct CylLeave {
   std::optional<std::string> newText;  // the field's new text, when it changes
   bool axisNeeded = false;

@@ -10,11 +10,25 @@
 namespace firstfit {
 
 using orvek::FieldSpec;
-using ld = long double;
+using Extended = long double;
 using trace::Degrees;
 using trace::Dpt;
 using trace::Mm;
 using trace::Plain;
+
+namespace {
+
+// The page's rules. A fresh eye is refused when its eccentricity lies below the first limit
+// or above the second.
+constexpr Extended kSuitableFrom = 0.199L;
+constexpr Extended kSuitableTo = 0.65L;
+// A fresh eye's spherical lens asks for a stabilising prism when its expected residual
+// cylinder lies above this (D).
+constexpr Extended kPrismQuestionAbove = 0.74L;
+// A prism up to this counts as none yet (prism dioptres).
+constexpr Extended kNoPrismUpTo = 0.001L;
+
+}  // namespace
 
 // name, digits, step, min, max, default, display name, text after reset
 const FieldSpec kFitRfl{"EditFitRfl", 2, 0.01, 5, 20, kNoValue, "Radius flach", ""};
@@ -72,9 +86,8 @@ bool RadiiNeedExchange(double rfl, double rst) { return rfl < rst; }
 
 std::optional<double> CornealAstigmatism(double rfl, double rst) {
   if (rfl == 0 || rst == 0) return std::nullopt;
-  // Evaluated in extended precision like the proposal, so a value near a rounding half
-  // shows the same two decimals as the original calculation.
-  // Extended precision, as in the fitting engine.
+  // In extended precision, as the fitting engine computes: a value near a rounding half
+  // shows the two decimals of the extended result.
   const double astig = static_cast<double>(optics::CornealAstigmatism<long double>(rfl, rst));
   if (!std::isfinite(astig)) return std::nullopt;
   return astig;
@@ -97,7 +110,7 @@ RefractionAtZeroView RefractionAtZero(const TCalculationToric& engine, const Eye
 
 TKiroCorneaData MakeCornea(const EyeInput& in, TTrace* trace) {
   TKiroCorneaData c;
-  const bool flatHorizontal = in.aflm < 45.0L || in.aflm >= 135.0L;
+  const bool flatHorizontal = in.aflm < pages::kFlatVerticalFrom || in.aflm >= pages::kFlatVerticalTo;
   c.Rh = flatHorizontal ? in.rfl : in.rst;
   c.Rv = flatHorizontal ? in.rst : in.rfl;
   if (trace) {
@@ -110,7 +123,8 @@ TKiroCorneaData MakeCornea(const EyeInput& in, TTrace* trace) {
                                      "ist der flache Radius, Rh = {}, Rv = {}"
                                    : "Flacher Meridian bei {} liegt von {} bis unter {}: horizontal ist "
                                      "der steile Radius, Rh = {}, Rv = {}",
-                    {Degrees(in.aflm), Degrees(45), Degrees(135), Mm(c.Rh, "Rh"), Mm(c.Rv, "Rv")});
+                    {Degrees(in.aflm), Degrees(pages::kFlatVerticalFrom), Degrees(pages::kFlatVerticalTo),
+                     Mm(c.Rh, "Rh"), Mm(c.Rv, "Rv")});
   }
   c.Aflm = in.aflm;
   c.HHd = in.hhdia;
@@ -147,7 +161,7 @@ void SetUpEngine(TKiroCalculate& engine, const EyeInput& in, TTrace* trace) {
   if (trace && engine.Cornea().HHe != in.exz)
     trace->Value("Exzentrizität {} gilt als nicht angegeben (höchstens {}): es gilt das Mittel der "
                  "Meridiane, {}",
-                 {Plain(in.exz, 2), Plain(-1, 0), Plain(engine.Cornea().HHe, 2)});
+                 {Plain(in.exz, 2), Plain(kEccentricityNotGiven, 0), Plain(engine.Cornea().HHe, 2)});
   engine.SetRefraction(MakeRefraction(in, trace));
   engine.SetDefLensDesign(CLD_QUON);
   engine.SetLensDesign(CLD_NONE);
@@ -155,24 +169,38 @@ void SetUpEngine(TKiroCalculate& engine, const EyeInput& in, TTrace* trace) {
 }
 
 bool EccentricityUnsuitable(double eccentricity, TTrace* trace) {
-  const bool below = eccentricity < 0.199L;
-  const bool above = !below && eccentricity > 0.65L;
+  const bool below = eccentricity < kSuitableFrom;
+  const bool above = !below && eccentricity > kSuitableTo;
   if (trace) {
-    // With two decimals, the values that pass.
-    const std::vector<TTraceNumber> passing{Plain(0.20, 2), Plain(0.64, 2)};
-    if (below || above)
+    const TTraceNumber from = Plain(static_cast<double>(kSuitableFrom), 3);
+    const TTraceNumber to = Plain(static_cast<double>(kSuitableTo), 2);
+    if (below || above) {
+      // The values the field can hold (its decimals) that pass: the first and the last.
+      double firstPassing = static_cast<double>(kSuitableFrom);
+      double lastPassing = static_cast<double>(kSuitableTo);
+      bool anyPassing = false;
+      const long long first = std::llround(kFitExz.minValue / kFitExz.step);
+      const long long last = std::llround(kFitExz.maxValue / kFitExz.step);
+      for (long long i = first; i <= last; ++i) {
+        const double typed = static_cast<double>(i) * kFitExz.step;
+        const double value = orvek::ReadValue(orvek::FormatFixed(typed, kFitExz.digits), kFitExz.step, kNoValue);
+        if (value < kSuitableFrom || value > kSuitableTo) continue;
+        if (!anyPassing) firstPassing = value;
+        lastPassing = value;
+        anyPassing = true;
+      }
       trace->Stop("suitability",
                   std::string("Eignungsprüfung: Exzentrizität ") +
                       (below ? "{<} liegt unter" : "{>} liegt über") +
                       " {} (mit zwei Dezimalen geeignet: {} bis {}); die Anpassung einer QUON ist "
                       "nicht sinnvoll, kein Vorschlag",
-                  {Plain(eccentricity, 2), below ? Plain(0.199, 3) : Plain(0.65, 2), passing[0],
-                   passing[1]});
-    else
+                  {Plain(eccentricity, 2), below ? from : to, Plain(firstPassing, 2), Plain(lastPassing, 2)});
+    } else {
       trace->Decision("suitability", "suitable",
                       "Eignungsprüfung: Exzentrizität {} liegt nicht unter {} und nicht über {}: "
                       "geeignet",
-                      {Plain(eccentricity, 2), Plain(0.199, 3), Plain(0.65, 2)});
+                      {Plain(eccentricity, 2), from, to});
+    }
   }
   return below || above;
 }
@@ -190,7 +218,7 @@ std::string LensTypeText(TKiroContactLensDesign design, TKiroContactLensType typ
   std::string t = DesignText(design);
   switch (type) {
     case CLT_SPH:
-      if (prism) t += dg < 9.4L ? "(VP-Classic)" : "(VP-Lenti)";
+      if (prism) t += pages::IsClassicDiameter(dg) ? "(VP-Classic)" : "(VP-Lenti)";
       break;
     case CLT_MAC: t += "MAC"; break;
     case CLT_RT: t += "RT"; break;
@@ -202,7 +230,7 @@ std::string LensTypeText(TKiroContactLensDesign design, TKiroContactLensType typ
   return t;
 }
 
-double DefaultPrism(double dg) { return dg < 9.4L ? 1.2 : 1.4; }
+double DefaultPrism(double dg) { return pages::PrismForDiameter(dg); }
 
 namespace {
 
@@ -228,6 +256,90 @@ std::optional<std::string> ResultOutOfRange(const TKiroCalculate& engine, char s
   if (DptstShown(type))
     if (auto m = CheckResultRange(ResultQuantity::Power, lens.fvst, kFitDptst, separator)) return m;
   return CheckResultRange(ResultQuantity::Diameter, lens.dg, kFitDg, separator);
+}
+
+// The prism question of a fresh eye with a spherical lens: put, or why not.
+struct PrismQuestionStep {
+  enum class Why { Asked, NotFresh, NotSpherical, SmallResidual, AlreadyWanted };
+  Why why = Why::Asked;
+  double residual = 0;  // |expected residual cylinder|
+  bool answer = false;
+};
+
+// Puts the question when its rule holds and keeps the answer in the eye's state.
+PrismQuestionStep AskPrism(const TKiroCalculate& engine, EyeState& state, const PrismAnswer& askPrism) {
+  using Why = PrismQuestionStep::Why;
+  PrismQuestionStep q;
+  const double cylinder = engine.Lens.C;
+  q.residual = std::fabs(cylinder);
+  const bool spherical = engine.LensType() == CLT_SPH;
+  const bool largeResidual = std::fabs(static_cast<Extended>(cylinder)) > kPrismQuestionAbove;
+  if (state.start && spherical && largeResidual && !state.prism) {
+    state.prism = askPrism ? askPrism(cylinder) : false;
+    q.answer = state.prism;
+  } else {
+    q.why = !state.start ? Why::NotFresh
+            : !spherical ? Why::NotSpherical
+            : !largeResidual ? Why::SmallResidual
+                             : Why::AlreadyWanted;
+  }
+  return q;
+}
+
+void RecordPrismQuestion(TTrace& trace, const PrismQuestionStep& q) {
+  using Why = PrismQuestionStep::Why;
+  const TTraceNumber limit = Dpt(static_cast<double>(kPrismQuestionAbove));
+  if (q.why == Why::Asked) {
+    trace.Decision("prismQuestion", q.answer ? "yes" : "no",
+                   std::string("Prisma-Rückfrage: sphärische Linse mit |Restzylinder| {>} über {}: "
+                               "gefragt, Antwort ") +
+                       (q.answer ? "Ja" : "Nein"),
+                   {Dpt(q.residual), limit});
+    return;
+  }
+  std::string why;
+  std::vector<TTraceNumber> numbers;
+  switch (q.why) {
+    case Why::NotFresh: why = "das Auge hat schon einen Vorschlag"; break;
+    case Why::NotSpherical: why = "keine sphärische Linse"; break;
+    case Why::SmallResidual:
+      why = "|Restzylinder| {} nicht über {}";
+      numbers = {Dpt(q.residual), limit};
+      break;
+    default: why = "ein Prisma ist schon gewünscht"; break;
+  }
+  trace.Decision("prismQuestion", "notAsked", "Keine Prisma-Rückfrage: " + why, numbers);
+}
+
+// The prism of a lens for which a prism is wanted: set by the diameter class, or kept
+// from an earlier proposal of the eye.
+struct PrismValueStep {
+  enum class How { NotWanted, Set, Kept };
+  How how = How::NotWanted;
+  double prs = 0;
+  double dg = 0;
+};
+
+PrismValueStep SetPrism(bool wanted, TKiroContactLensData& lens) {
+  PrismValueStep p;
+  if (wanted && lens.prs <= kNoPrismUpTo) {
+    lens.prs = DefaultPrism(lens.dg);
+    p.how = PrismValueStep::How::Set;
+  } else if (wanted) {
+    p.how = PrismValueStep::How::Kept;
+  }
+  p.prs = lens.prs;
+  p.dg = lens.dg;
+  return p;
+}
+
+void RecordPrismValue(TTrace& trace, const PrismValueStep& p) {
+  if (p.how == PrismValueStep::How::Set)
+    trace.Value("Prisma {} bei dg {} (unter {}: {}, sonst {})",
+                {Plain(p.prs, 1, "prs"), Mm(p.dg, {}, 1), Mm(static_cast<double>(pages::kLentiFromDiameter), {}, 1),
+                 Plain(pages::kPrismClassic, 1), Plain(pages::kPrismLenti, 1)});
+  else if (p.how == PrismValueStep::How::Kept)
+    trace.Value("Prisma {} aus einem früheren Vorschlag bleibt", {Plain(p.prs, 1, "prs")});
 }
 
 }  // namespace
@@ -301,42 +413,12 @@ ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState&
     return refuse(ProposalStatus::OutOfRange, std::move(*message));
   }
 
-  TKiroContactLensData& lens = engine.Lens;
-  const bool spherical = engine.LensType() == CLT_SPH;
-  const bool largeResidual = std::fabs(static_cast<ld>(lens.C)) > 0.74L;
-  if (state.start && spherical && largeResidual && !state.prism) {
-    out.askedPrism = true;
-    state.prism = askPrism ? askPrism(lens.C) : false;
-    if (trace)
-      trace->Decision("prismQuestion", state.prism ? "yes" : "no",
-                      std::string("Prisma-Rückfrage: sphärische Linse mit |Restzylinder| {>} über {}: "
-                                  "gefragt, Antwort ") +
-                          (state.prism ? "Ja" : "Nein"),
-                      {Dpt(std::fabs(lens.C)), Dpt(0.74)});
-  } else if (trace) {
-    std::string why;
-    std::vector<TTraceNumber> numbers;
-    if (!state.start) {
-      why = "das Auge hat schon einen Vorschlag";
-    } else if (!spherical) {
-      why = "keine sphärische Linse";
-    } else if (!largeResidual) {
-      why = "|Restzylinder| {} nicht über {}";
-      numbers = {Dpt(std::fabs(lens.C)), Dpt(0.74)};
-    } else {
-      why = "ein Prisma ist schon gewünscht";
-    }
-    trace->Decision("prismQuestion", "notAsked", "Keine Prisma-Rückfrage: " + why, numbers);
-  }
-
-  if (state.prism && lens.prs <= 0.001L) {
-    lens.prs = DefaultPrism(lens.dg);
-    if (trace)
-      trace->Value("Prisma {} bei dg {} (unter {}: {}, sonst {})",
-                   {Plain(lens.prs, 1, "prs"), Mm(lens.dg, {}, 1), Mm(9.4, {}, 1), Plain(1.2, 1),
-                    Plain(1.4, 1)});
-  } else if (state.prism && trace) {
-    trace->Value("Prisma {} aus einem früheren Vorschlag bleibt", {Plain(lens.prs, 1, "prs")});
+  const PrismQuestionStep question = AskPrism(engine, state, askPrism);
+  out.askedPrism = question.why == PrismQuestionStep::Why::Asked;
+  const PrismValueStep prism = SetPrism(state.prism, engine.Lens);
+  if (trace) {
+    RecordPrismQuestion(*trace, question);
+    RecordPrismValue(*trace, prism);
   }
 
   out.view = MakeResultView(engine, state.prism, separator);
@@ -352,7 +434,7 @@ std::string UpdateTypeTextForPrism(std::string t, double prism, double dg, bool 
   }
   const bool toric = t.find("RT") != std::string::npos || t.find("BT") != std::string::npos ||
                      t.find("MAC") != std::string::npos;
-  if (prism > 0 && !toric && prsShown) t += dg < 9.4L ? " (VP-Classic)" : " (VP-Lenti)";
+  if (prism > 0 && !toric && prsShown) t += pages::IsClassicDiameter(dg) ? " (VP-Classic)" : " (VP-Lenti)";
   return t;
 }
 

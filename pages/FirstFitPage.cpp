@@ -428,7 +428,7 @@ void TFirstFitPage::BitResetFitClick() {
     eye.EditFitHSA->clear();
     eye.EditFitSph0->clear();
     eye.EditFitCyl0->clear();
-    eye.EditFitA0->clear();  // kept by the original reset; a stale axis misleads
+    eye.EditFitA0->clear();  // an axis left from an earlier refraction would mislead
     eye.EditFitHHAstig->clear();
   }
   for (Eye& eye : eyes_) eye.state = firstfit::EyeState{};

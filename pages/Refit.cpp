@@ -34,6 +34,12 @@ using trace::Dpt;
 using trace::Mm;
 using trace::Plain;
 
+// The page's rules. The trial lens's radii must lie this far apart (mm, as typed): when a
+// trial radius is left, and when the lens is calculated.
+constexpr long double kTrialRadiiApartOnLeave = 0.25L;
+constexpr long double kTrialRadiiApartToCalculate = 0.24L;
+// Refractive index of a material the list does not name.
+constexpr double kOtherMaterialIndex = 1.439;
 
 // Upper case (ASCII letters) and surrounding blanks removed.
 std::string UpperTrimmed(std::string_view text) {
@@ -93,7 +99,7 @@ double GetRefractionIndex(std::string_view materialText) {
       {"BOSTON-ES2-UV", 1.428}, {"BOSTON-XO2-UV", 1.422}, {"PA-HDS-UV", 1.449}};
   for (const auto& [name, index] : kIndex)
     if (text == name) return index;
-  return 1.439;
+  return kOtherMaterialIndex;
 }
 
 std::optional<TrialTypeLayout> TrialTypeSelected(int itemIndex) {
@@ -162,13 +168,13 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
     // How far apart the radii lie as typed, in whole hundredths.
     const long double apartHundredths = hundredths::Apart(rst, rfl);
     const double apart = hundredths::ToDouble(apartHundredths);
-    if (apartHundredths < hundredths::Limit(0.25L)) {
+    if (apartHundredths < hundredths::Limit(kTrialRadiiApartOnLeave)) {
       check.message = "Rfl-Rst <0.2mm";
       if (trace)
         trace->Stop("trialRadii",
                     "Prüfung der Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger "
                     "als {} („" + check.message + "“)",
-                    {Mm(rfl), Mm(rst), Mm(apart), Mm(0.25)});
+                    {Mm(rfl), Mm(rst), Mm(apart), Mm(static_cast<double>(kTrialRadiiApartOnLeave))});
       return check;
     }
     check.showFinalSteep = true;
@@ -176,7 +182,7 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
       trace->Decision("trialRadii", "passed",
                       "Prüfung der Messlinse: R0 flach {} nicht kleiner als R0 steil {}, {} auseinander, "
                       "nicht weniger als {}",
-                      {Mm(rfl), Mm(rst), Mm(apart), Mm(0.25)});
+                      {Mm(rfl), Mm(rst), Mm(apart), Mm(static_cast<double>(kTrialRadiiApartOnLeave))});
   }
   const bool powerLeft = left == LeftField::TrialDptfl || left == LeftField::TrialDptst;
   if ((trialType == T::sBT || trialType == T::sBTX) && powerLeft && HoldsValue(dptfl) &&
@@ -245,12 +251,12 @@ std::optional<std::string> FinalLensOutOfRange(const TContactLensParams& f, char
 
 RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_view finalMaterialText,
                          char separator) {
-  if (!HoldsValue(dg)) dg = 9.6;
-  auto F = [separator](double v, int digits) { return orvek::FormatFixed(v, digits, separator); };
+  if (!HoldsValue(dg)) dg = kDefaultDiameter;
+  auto fixed = [separator](double v, int digits) { return orvek::FormatFixed(v, digits, separator); };
   const std::string toricGeometry =
-      "R0 fl. " + F(f.R0fl, 2) + " / R0 st. " + F(f.R0st, 2) + "   dg " + F(dg, 1);
+      "R0 fl. " + fixed(f.R0fl, 2) + " / R0 st. " + fixed(f.R0st, 2) + "   dg " + fixed(dg, 1);
   const std::string bitoricPower =
-      "F´ fl. " + F(f.Dptfl, 2) + "dpt / F´ st. " + F(f.Dptst, 2) + "dpt";
+      "F´ fl. " + fixed(f.Dptfl, 2) + "dpt / F´ st. " + fixed(f.Dptst, 2) + "dpt";
   RefitDisplay d;
   std::string suffix;
   switch (f.typ) {
@@ -258,7 +264,7 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       suffix = "-RT ";
       d.designText = "Rücktorisches Design (RT)";
       d.geometryLine = toricGeometry;
-      d.powerLine = "F´ " + F(f.Dptfl, 2) + "dpt";
+      d.powerLine = "F´ " + fixed(f.Dptfl, 2) + "dpt";
       break;
     case T::sBT:
       suffix = "-BT ";
@@ -270,16 +276,16 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       suffix = "-BTX ";
       d.designText = "Bitorisches, schiefgekreuztes Design (BTX)";
       d.geometryLine = toricGeometry;
-      d.powerLine = bitoricPower + "  Ag " + F(f.AG, 1) + "°";
+      d.powerLine = bitoricPower + "  Ag " + fixed(f.AG, 1) + "°";
       break;
     case T::sVPT: {
-      const bool classic = static_cast<long double>(dg) < 9.4L;
+      const bool classic = pages::IsClassicDiameter(dg);
       suffix = classic ? "-VPT (Classic)" : "-VPT (Lenti)";
       d.designText = classic ? "Vorder-prismatisch-torisches Design (VPT-Classic)"
                              : "Vorder-prismatisch-torisches Design (VPT-Lenti)";
       d.geometryLine =
-          "R0 " + F(f.R0fl, 2) + "    dg " + F(dg, 1) + "   P " + F(classic ? 1.2 : 1.4, 1);
-      d.powerLine = "sph " + F(f.Sph, 2) + "  zyl " + F(f.Cyl, 2) + "  Achse " + F(f.A, 0);
+          "R0 " + fixed(f.R0fl, 2) + "    dg " + fixed(dg, 1) + "   P " + fixed(pages::PrismForDiameter(dg), 1);
+      d.powerLine = "sph " + fixed(f.Sph, 2) + "  zyl " + fixed(f.Cyl, 2) + "  Achse " + fixed(f.A, 0);
       break;
     }
     case T::sBTC:
@@ -290,14 +296,118 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       break;
     default:
       d.designText = "Rotations-symmetrisches Design";
-      d.geometryLine = "R0 " + F(f.R0fl, 2) + "   dg " + F(dg, 1);
-      d.powerLine = "F´ " + F(f.Dptfl, 2) + "dpt";
+      d.geometryLine = "R0 " + fixed(f.R0fl, 2) + "   dg " + fixed(dg, 1);
+      d.powerLine = "F´ " + fixed(f.Dptfl, 2) + "dpt";
       break;
   }
   d.typeCode = "QUON" + suffix;
   d.material = std::string(finalMaterialText);
   return d;
 }
+
+namespace {
+
+// The trial lens as the calculation takes it. tooClose: its radii lie too close together
+// for a calculation, and nothing beyond its radii is set.
+struct TrialLensStep {
+  bool tooClose = false;
+  double rst = 0;    // the steep radius as read
+  double apart = 0;  // how far apart the radii lie, as typed
+};
+
+TrialLensStep SetUpTrialLens(TCalculationToric& engine, const RefitInputs& in) {
+  TrialLensStep t;
+  TContactLensParams& lens = engine.TrialLens;
+  lens.typ = GetLensType(in.trialTypeText);
+  lens.Nh = GetRefractionIndex(in.trialMaterialText);
+  lens.R0fl = GetValue(in.rfl);
+  if (in.rst.visible) {
+    t.rst = GetValue(in.rst);
+    const long double apartHundredths = hundredths::Apart(t.rst, lens.R0fl);
+    t.apart = hundredths::ToDouble(apartHundredths);
+    if (apartHundredths < hundredths::Limit(kTrialRadiiApartToCalculate)) {
+      t.tooClose = true;
+      return t;
+    }
+    lens.R0st = t.rst;
+  } else {
+    lens.R0st = lens.R0fl;
+  }
+  lens.Dptfl = lens.Sph = GetValue(in.dptfl);
+  if (in.dptst.visible) lens.Dptst = lens.Cyl = GetValue(in.dptst);
+  if (in.a.visible) lens.A = lens.AG = GetValue(in.a);
+  if (in.stab.visible) lens.Stab = GetValue(in.stab);
+  return t;
+}
+
+void RecordTrialLens(TTrace& trace, const RefitInputs& in, const TContactLensParams& lens,
+                     const TrialLensStep& t) {
+  trace.Value("Messlinse " + in.trialTypeText + " (" + ToString(lens.typ) + "), Material " +
+                  in.trialMaterialText + " mit n = {}",
+              {Plain(lens.Nh, 3, "trialIndex")});
+  if (t.tooClose) {
+    trace.Stop("trialRadii",
+               "Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger als {} („" +
+                   std::string(kMsgTrialRadiiClose) + "“)",
+               {Mm(lens.R0fl), Mm(t.rst), Mm(t.apart), Mm(static_cast<double>(kTrialRadiiApartToCalculate))});
+    return;
+  }
+  // The trial values as the calculation takes them; fields the type hides stay 0.
+  std::string text = "Messlinse: R0 flach {}, R0 steil {}";
+  std::vector<TTraceNumber> numbers{Mm(lens.R0fl, "trialR0fl"), Mm(lens.R0st, "trialR0st")};
+  if (!in.rst.visible) text += " (kein steiler Radius: wie flach)";
+  text += ", F´ flach {}";
+  numbers.push_back(Dpt(lens.Dptfl, "trialDptfl"));
+  if (in.dptst.visible) {
+    text += lens.typ == T::sVPT ? ", Zylinder {}" : ", F´ steil {}";
+    numbers.push_back(Dpt(lens.Dptst, "trialDptst"));
+  }
+  if (in.a.visible) {
+    text += ", Achse {}";
+    numbers.push_back(Degrees(lens.A, "trialAxis"));
+  }
+  trace.Value(text, numbers);
+}
+
+TRefraction SetUpOverRefraction(TCalculationToric& engine, const RefitInputs& in) {
+  TRefraction over;
+  over.Sph = GetValue(in.sph);
+  over.Cyl = GetValue(in.cyl);
+  over.Axis = GetValue(in.axis);
+  over.Stab = GetValue(in.stab);
+  over.Visus = 1.0;
+  over.HSA = GetValue(in.hsa);
+  engine.SetUref(over);
+  return over;
+}
+
+void RecordOverRefraction(TTrace& trace, const TRefraction& over) {
+  trace.Value("Überrefraktion: sph {}, zyl {}, Achse {}, Rotation der Messlinse {}, HSA {}",
+              {Dpt(over.Sph, "overSph"), Dpt(over.Cyl, "overCyl"), Degrees(over.Axis, "overAxis"),
+               Degrees(over.Stab, "rotation"), Mm(over.HSA, "hsa", 0)});
+}
+
+// The final lens's radii and material; whether its steep radius was given (else it is
+// the flat one).
+bool SetUpFinalLens(TCalculationToric& engine, const RefitInputs& in, double finalRfl) {
+  engine.FinalLens.R0fl = finalRfl;
+  const double finalRst = GetValue(in.rstRZ);
+  const bool steepGiven = !(finalRst <= 0.0);
+  engine.FinalLens.R0st = steepGiven ? finalRst : finalRfl;
+  engine.FinalLens.Nh = GetRefractionIndex(in.finalMaterialText);
+  engine.SetShowHints(false);
+  engine.FinalLens.ZYQ = false;
+  return steepGiven;
+}
+
+void RecordFinalLens(TTrace& trace, const RefitInputs& in, const TContactLensParams& lens, bool steepGiven) {
+  trace.Value(std::string("Rezeptlinse: R0 flach {}, R0 steil {}") +
+                  (steepGiven ? "" : " (kein steiler Radius: wie flach)") + ", Material " +
+                  in.finalMaterialText + " mit n = {}",
+              {Mm(lens.R0fl, "finalR0fl"), Mm(lens.R0st, "finalR0st"), Plain(lens.Nh, 3, "finalIndex")});
+}
+
+}  // namespace
 
 RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in, char separator,
                                const TBtxAnswer& answer, TTrace* trace) {
@@ -321,81 +431,21 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     if (!complete || !HoldsValue(finalRfl) || !(finalRfl > 0.0)) return incomplete();
 
     engine.InitObj();
-    engine.TrialLens.typ = GetLensType(in.trialTypeText);
-    engine.TrialLens.Nh = GetRefractionIndex(in.trialMaterialText);
-    engine.TrialLens.R0fl = GetValue(in.rfl);
-    if (trace)
-      trace->Value("Messlinse " + in.trialTypeText + " (" + ToString(engine.TrialLens.typ) +
-                       "), Material " + in.trialMaterialText + " mit n = {}",
-                   {Plain(engine.TrialLens.Nh, 3, "trialIndex")});
-    if (in.rst.visible) {
-      const double rst = GetValue(in.rst);
-      const long double apartHundredths = hundredths::Apart(rst, engine.TrialLens.R0fl);
-      const double apart = hundredths::ToDouble(apartHundredths);
-      if (apartHundredths < hundredths::Limit(0.24L)) {
-        out.outcome = RefitResult::Outcome::TrialRadiiTooClose;
-        out.message = std::string(kMsgTrialRadiiClose);
-        out.focusFinalSteep = in.rstRZ.visible;
-        if (trace)
-          trace->Stop("trialRadii",
-                      "Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger als {} („" +
-                          out.message + "“)",
-                      {Mm(engine.TrialLens.R0fl), Mm(rst), Mm(apart), Mm(0.24)});
-        return out;
-      }
-      engine.TrialLens.R0st = rst;
-    } else {
-      engine.TrialLens.R0st = engine.TrialLens.R0fl;
+    const TrialLensStep trial = SetUpTrialLens(engine, in);
+    if (trial.tooClose) {
+      out.outcome = RefitResult::Outcome::TrialRadiiTooClose;
+      out.message = std::string(kMsgTrialRadiiClose);
+      out.focusFinalSteep = in.rstRZ.visible;
+      if (trace) RecordTrialLens(*trace, in, engine.TrialLens, trial);
+      return out;
     }
-    engine.TrialLens.Dptfl = engine.TrialLens.Sph = GetValue(in.dptfl);
-    if (in.dptst.visible) engine.TrialLens.Dptst = engine.TrialLens.Cyl = GetValue(in.dptst);
-    if (in.a.visible) engine.TrialLens.A = engine.TrialLens.AG = GetValue(in.a);
-    if (in.stab.visible) engine.TrialLens.Stab = GetValue(in.stab);
+    const TRefraction over = SetUpOverRefraction(engine, in);
+    const bool steepGiven = SetUpFinalLens(engine, in, finalRfl);
     if (trace) {
-      // The trial values as the calculation takes them; fields the type hides stay 0.
-      std::string text = "Messlinse: R0 flach {}, R0 steil {}";
-      std::vector<TTraceNumber> numbers{Mm(engine.TrialLens.R0fl, "trialR0fl"),
-                                        Mm(engine.TrialLens.R0st, "trialR0st")};
-      if (!in.rst.visible) text += " (kein steiler Radius: wie flach)";
-      text += ", F´ flach {}";
-      numbers.push_back(Dpt(engine.TrialLens.Dptfl, "trialDptfl"));
-      if (in.dptst.visible) {
-        text += engine.TrialLens.typ == T::sVPT ? ", Zylinder {}" : ", F´ steil {}";
-        numbers.push_back(Dpt(engine.TrialLens.Dptst, "trialDptst"));
-      }
-      if (in.a.visible) {
-        text += ", Achse {}";
-        numbers.push_back(Degrees(engine.TrialLens.A, "trialAxis"));
-      }
-      trace->Value(text, numbers);
+      RecordTrialLens(*trace, in, engine.TrialLens, trial);
+      RecordOverRefraction(*trace, over);
+      RecordFinalLens(*trace, in, engine.FinalLens, steepGiven);
     }
-
-    TRefraction over;
-    over.Sph = GetValue(in.sph);
-    over.Cyl = GetValue(in.cyl);
-    over.Axis = GetValue(in.axis);
-    over.Stab = GetValue(in.stab);
-    over.Visus = 1.0;
-    over.HSA = GetValue(in.hsa);
-    engine.SetUref(over);
-    if (trace)
-      trace->Value("Überrefraktion: sph {}, zyl {}, Achse {}, Rotation der Messlinse {}, HSA {}",
-                   {Dpt(over.Sph, "overSph"), Dpt(over.Cyl, "overCyl"), Degrees(over.Axis, "overAxis"),
-                    Degrees(over.Stab, "rotation"), Mm(over.HSA, "hsa", 0)});
-
-    engine.FinalLens.R0fl = finalRfl;
-    const double finalRst = GetValue(in.rstRZ);
-    const bool steepGiven = !(finalRst <= 0.0);
-    engine.FinalLens.R0st = steepGiven ? finalRst : finalRfl;
-    engine.FinalLens.Nh = GetRefractionIndex(in.finalMaterialText);
-    engine.SetShowHints(false);
-    engine.FinalLens.ZYQ = false;
-    if (trace)
-      trace->Value(std::string("Rezeptlinse: R0 flach {}, R0 steil {}") +
-                       (steepGiven ? "" : " (kein steiler Radius: wie flach)") + ", Material " +
-                       in.finalMaterialText + " mit n = {}",
-                   {Mm(engine.FinalLens.R0fl, "finalR0fl"), Mm(engine.FinalLens.R0st, "finalR0st"),
-                    Plain(engine.FinalLens.Nh, 3, "finalIndex")});
 
     // Route the BTX question through here to note that it was asked.
     const TBtxAnswer previous = engine.BtxAnswer();

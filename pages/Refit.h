@@ -173,8 +173,11 @@ struct RefitDisplay {
 std::optional<std::string> FinalLensOutOfRange(const TContactLensParams& finalLens,
                                                 char separator);
 
-// The result texts of a computed final lens; dg is the diameter field's value (9.6 when it
-// holds no value).
+// Total diameter of the final lens while its field holds no value (mm).
+inline constexpr double kDefaultDiameter = 9.6;
+
+// The result texts of a computed final lens; dg is the diameter field's value
+// (kDefaultDiameter when it holds no value).
 RefitDisplay ShowResults(const TContactLensParams& finalLens, double dg,
                          std::string_view finalMaterialText, char separator);
 

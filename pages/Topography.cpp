@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Hundredths.h"
+#include "engine/Optics.h"
 #include "pages/Common.h"
 
 namespace pages::topo {
@@ -39,7 +40,7 @@ std::string SteepAxisText(double aflm, char separator) {
 }
 
 bool IsHorizontal(double aflm) {
-  return (0.0 <= aflm && aflm <= 45.0) || (135.0 < aflm && aflm <= 180.0);
+  return (0.0 <= aflm && aflm <= kFlatVerticalFrom) || (kFlatVerticalTo < aflm && aflm <= 180.0);
 }
 
 // The page's eccentricity of one meridian, in extended precision with the sine's absolute
@@ -53,9 +54,9 @@ std::optional<double> MeridionalEccentricity(double r0, double r0st, double rs, 
   if (!(HoldsValue(r0) && HoldsValue(rs) && HoldsValue(r0st) && HoldsValue(aflm) &&
         HoldsValue(mw)))
     return std::nullopt;
-  const long double w = mw * 0.017453292519943295769L;
+  const long double w = mw * optics::kRadiansPerDegree<long double>;
   double rh = r0, rv = r0st;
-  if (45.0L < aflm && aflm < 135.0L) {
+  if (kFlatVerticalFrom < aflm && aflm < kFlatVerticalTo) {
     rh = r0st;
     rv = r0;
   }

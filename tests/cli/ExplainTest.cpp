@@ -259,7 +259,7 @@ const ExplainCase kCases[] = {
 
 class Explain : public ::testing::TestWithParam<ExplainCase> {};
 
-// Plain output: the order lines as before, then the account; a calculation that ends early
+// Plain output: the order lines as without --explain, then the account; a calculation that ends early
 // prints only the account and keeps its message and exit status.
 TEST_P(Explain, PlainAccountFollowsTheUnchangedOutput) {
   const ExplainCase& c = GetParam();

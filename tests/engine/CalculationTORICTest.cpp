@@ -5,8 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/Trace.h"
 
 namespace {
 
@@ -214,6 +217,36 @@ TEST(CalculationToric, ArithmeticFaultsGiveMinusOne) {
   }
 }
 
+// The account of a calculation that ends early holds the steps done, in their order.
+TEST(CalculationToric, AccountEndsWhereTheCalculationStopped) {
+  auto starts = [](const TTrace& trace) {
+    std::vector<std::string> s;
+    for (const TTraceEntry& e : trace.Entries()) s.push_back(e.text.substr(0, e.text.find(':')));
+    return s;
+  };
+  {
+    SCOPED_TRACE("zero final flat radius: the change of the tear lens divides by 0");
+    Refit r;
+    TTrace trace;
+    r.calc.SetTrace(&trace);
+    EXPECT_EQ(r.Run(kSphTrial, 1.439, 0.0, 7.40, {-0.5, 0, 0}), -1);
+    EXPECT_EQ(starts(trace), (std::vector<std::string>{"Überrefraktion in Minuszylinderform",
+                                                       "Überrefraktion bei HSA 0",
+                                                       "Messlinse ohne steilen Radius",
+                                                       "Die Berechnung bricht an dieser Stelle ab (Rechenfehler)"}));
+  }
+  {
+    SCOPED_TRACE("the answer to the BTX question ends the calculation");
+    Refit r;
+    TTrace trace;
+    r.calc.SetTrace(&trace);
+    r.calc.SetBtxAnswer([](const TBtxQuestion&) -> bool { throw std::runtime_error("abgebrochen"); });
+    EXPECT_THROW(r.Run(kRtTrial, 1.439, 7.80, 7.40, {-0.75, -0.75, 87}), std::runtime_error);
+    ASSERT_FALSE(trace.Entries().empty());
+    EXPECT_EQ(trace.Entries().back().key, "smallFrontCylinder");
+  }
+}
+
 TEST(CalculationToric, InitObjResetsInputsButKeepsSomeFields) {
   TCalculationToric c;
   c.SetUref(TRefraction{-1, -2, 30, 7, 0.5, 10});
@@ -383,7 +416,7 @@ TEST_P(HsaGuard, RefusedMeridianIsAFailureNotAValue) {
   calc.Transform2MinusCylinder(r);
   if (c.converts) {
     const TRefraction zero = calc.CalculateHSA0(r);
-    // Computed as before the guard existed.
+    // A conversion the guard lets pass is the plain formula.
     const double h = 0.001 * c.hsa;
     EXPECT_EQ(zero.Sph, r.Sph / (1.0 - h * r.Sph));
     EXPECT_EQ(zero.Cyl, (r.Sph + r.Cyl) / (1.0 - h * (r.Sph + r.Cyl)) - zero.Sph);

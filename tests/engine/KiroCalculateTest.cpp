@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Trace.h"
 
 // Readable enumerators in failure messages.
 void PrintTo(TKiroContactLensDesign d, std::ostream* os) { *os << ToString(d); }
@@ -48,9 +52,9 @@ TEST(KiroRounding, RadiusAndDioptres) {
   } cases[] = {{-2.375, -2.25}, {-2.376, -2.5}, {0.125, 0.25}, {0.375, 0.5}, {-0.125, 0.0},
                {-2.6214, -2.5}, {1.0, 1.0},     {-0.375, -0.25}};
   for (auto c : cases) EXPECT_DOUBLE_EQ(RoundDpt(c.in, 0.25), c.out) << c.in;
-  EXPECT_THROW(RoundDpt(kNaN, 0.25), KiroCalcFault);
-  EXPECT_THROW(RoundDpt(1.0, 0.0), KiroCalcFault);
-  EXPECT_THROW(RoundDpt(1e300, 0.25), KiroCalcFault);
+  EXPECT_THROW(RoundDpt(kNaN, 0.25), EKiroCalcFault);
+  EXPECT_THROW(RoundDpt(1.0, 0.0), EKiroCalcFault);
+  EXPECT_THROW(RoundDpt(1e300, 0.25), EKiroCalcFault);
 }
 
 TEST(KiroCornea, MissingMeanEccentricityIsDerived) {
@@ -98,7 +102,7 @@ TEST(KiroCornea, ToricityIsAlwaysRecomputedAndZeroSagittalRadiusIsAFault) {
 
   c.HHe = -1;
   c.e1 = -10;  // derived from Rs1, which is 0
-  EXPECT_THROW(k.SetCornea(c), KiroCalcFault);
+  EXPECT_THROW(k.SetCornea(c), EKiroCalcFault);
 }
 
 TEST(KiroRefraction, MinusCylinderForm) {
@@ -350,6 +354,21 @@ TEST(KiroPropose, UnchosenDesignStillReturnsZeroButRecordsTheFault) {
   EXPECT_EQ(k.ErrMsg(), "Fehler bei der Berechnung der Vorderfläche!");
 }
 
+// A step that faults ends the account: the steps done before it, then the fault.
+TEST(KiroAccount, AFaultEndsTheAccountAfterTheStepsDone) {
+  TKiroCalculate k = Configured(7.80, 7.60, 0, 11.5, 0.70, -3, -1, 180, 12);
+  k.SetDefLensDesign(CLD_NONE);  // no geometry: the back radii stay 0, the tear lens divides by 0
+  TTrace trace;
+  k.SetTrace(&trace);
+  EXPECT_EQ(k.Propose(), 0);
+  const std::vector<std::string> starts{"Design CLD_NONE", "Hornhauttorizität",
+                                        "Geometrie: für das Design CLD_NONE", "Hornhautastigmatismus",
+                                        "Vorderfläche: Rechenfehler (Fehler 2: Fehler bei der Berechnung"};
+  ASSERT_EQ(trace.Entries().size(), starts.size());
+  for (size_t i = 0; i < starts.size(); ++i)
+    EXPECT_EQ(trace.Entries()[i].text.rfind(starts[i], 0), 0u) << trace.Entries()[i].text;
+}
+
 TEST(KiroPropose, SecondProposalResetsTheResultButKeepsThePrism) {
   TKiroCalculate k = Configured(8.0, 7.3, 0, 12.7, 0.45, -2, -3.5, 180, 12);
   ASSERT_EQ(k.Propose(), 0);
@@ -440,7 +459,7 @@ TEST(KiroVertexGuardFallback, GettersKeepTheirFallback) {
   TKiroCalculate k;
   k.SetRefraction({30, 9.75, 0, 25, 0});
   EXPECT_FALSE(k.VertexConversionValid());
-  EXPECT_EQ(k.GetSph0(), 39.75);  // unconverted, as before
+  EXPECT_EQ(k.GetSph0(), 39.75);  // the minus-cylinder sphere, unconverted
   EXPECT_EQ(k.GetCyl0(), -9.75);
   k.SetRefraction({-3, -1, 0, kNaN, 0});
   EXPECT_FALSE(k.VertexConversionValid());
