@@ -286,8 +286,8 @@ void TTopographyPage::ShowDirections(Eye& eye, const std::array<QString, 4>& tex
     eye.Label[i]->setText(texts[i]);
     eye.LabelExz[i]->setText(texts[i]);
     // A screen reader hears the meridian with the field, as the eye sees it beside it.
-    eye.EditRs[i]->setAccessibleDescription("Meridian " + texts[i]);
-    eye.EditE[i]->setAccessibleDescription("Meridian " + texts[i]);
+    eye.EditRs[i]->SetDescription("Meridian " + texts[i]);
+    eye.EditE[i]->SetDescription("Meridian " + texts[i]);
   }
 }
 

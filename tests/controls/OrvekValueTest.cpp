@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/ExactFixed.h"
@@ -129,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"ExactHalfGoesUp", "36", "9.38", 36},
                       ReadingCase{"UpperEdgeExactHalf", "60", "5.63", 60},
                       ReadingCase{"RoundedOntoTheUpperEdge", "60,004", "5.63", 60},
-                      ReadingCase{"JustAboveReadings", "60,01", "60.01", 0}));
+                      ReadingCase{"JustAboveReadings", "60,01", "60.01", 0}),
+    [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 TEST(OrvekValue, RadiusFromDioptresIsTheKeratometricRule) {
   EXPECT_EQ(orvek::RadiusFromDioptres(43.25, 0.01), 7.80);
