@@ -299,6 +299,11 @@ void TChoiceList::keyPressEvent(QKeyEvent* event) {
 }
 
 void TChoiceList::wheelEvent(QWheelEvent* event) {
+  // The wheel passing over the list on its way down the page chooses nothing.
+  if (!hasFocus()) {
+    event->ignore();
+    return;
+  }
   browsing_ = true;
   QComboBox::wheelEvent(event);
   browsing_ = false;

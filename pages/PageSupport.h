@@ -78,7 +78,7 @@ QString CopyCaption(bool rightEye);
 
 // A list whose choice counts once it is settled: picked in the open list, or, after letters,
 // arrow keys or the wheel moved the selection of the closed list, once Enter is pressed or
-// the list is left. Keyboard search ("Boston…") thus starts no calculation, and asks no
+// the list is left. The wheel moves it only while it has the focus. Keyboard search ("Boston…") thus starts no calculation, and asks no
 // question, letter by letter; Moved() says that the shown choice is no longer the settled
 // one.
 class TChoiceList : public QComboBox {
