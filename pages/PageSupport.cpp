@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/Messages.h"
 #include "controls/OrvekEdit.h"
@@ -229,10 +230,31 @@ void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& li
   QApplication::clipboard()->setMimeData(mime);
 }
 
+namespace {
+
+// Notes the control that had the focus when a button's Alt letter was pressed, so that the
+// keyboard can go back there once the button has done its work.
+class TShortcutOrigin : public QObject {
+ public:
+  using QObject::QObject;
+  QPointer<QWidget> origin;  // set from the Alt letter until the click is handled
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Shortcut) origin = QApplication::focusWidget();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
                        const std::function<void()>& copy) {
   button->setFocusPolicy(Qt::TabFocus);
-  QObject::connect(button, &QPushButton::clicked, button, [button, shown, copy] {
+  auto* shortcut = new TShortcutOrigin(button);
+  button->installEventFilter(shortcut);
+  QObject::connect(button, &QPushButton::clicked, button, [button, shortcut, shown, copy] {
+    const QPointer<QWidget> origin = std::exchange(shortcut->origin, nullptr);
     // The field being edited is left here: its leave handling runs, questions included.
     if (QApplication::focusWidget() != button && button->isVisible())
       button->setFocus(Qt::MouseFocusReason);
@@ -240,6 +262,11 @@ void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
       copy();
     else
       QApplication::clipboard()->clear();
+    // Pressed by its Alt letter, the button hands the keyboard back: typing goes on where it
+    // was, not into whatever follows the button.
+    if (origin && origin != button && origin->isVisible() && origin->isEnabled() &&
+        QApplication::focusWidget() == button)
+      origin->setFocus(Qt::ShortcutFocusReason);
   });
 }
 

@@ -62,7 +62,8 @@ void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& li
 // only after every question is answered `copy` runs with what the page shows by then.
 // When it shows no result any more (`shown` false), the clipboard is emptied rather than
 // keeping an earlier order. The keyboard reaches the button with Tab and presses it with
-// Space, or with its mnemonic from anywhere on the page.
+// Space, or with its Alt letter from anywhere on the page, which then leaves the keyboard
+// where it was.
 void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
                        const std::function<void()>& copy);
 

@@ -409,6 +409,8 @@ TEST_F(FirstFitPage, CopyByTheButtonsAltLetter) {
   EXPECT_EQ(Text("RAEditFitSph"), "-4.00");
   EXPECT_TRUE(QApplication::clipboard()->text().contains("F´=-3,50")) << QApplication::clipboard()->text().toStdString();
   EXPECT_TRUE(messages.log.empty());
+  // The keyboard is back where it was: typing goes on in the field.
+  EXPECT_EQ(QApplication::focusWidget(), sph);
 }
 
 // A keratometer's readings in dioptres, typed into the radius fields, give the proposal of

@@ -984,10 +984,15 @@ TEST_F(RefitPage, CopyByTheButtonsAltLetter) {
   SphericalTrial("LA");
   EXPECT_EQ(form->FindControl<QPushButton>("RABtnRefitToClipboard")->text(), "&Kopieren");
   EXPECT_EQ(form->FindControl<QPushButton>("LABtnRefitToClipboard")->text(), "Ko&pieren");
+  // Typing the left eye's next values, the right eye's order is copied in between; the
+  // keyboard stays where it was, so what is typed next cannot change the right eye's lens.
+  Field("LAEditRefitStab")->setFocus();
+  QApplication::processEvents();
   for (const auto& [key, eye] : {std::pair{Qt::Key_K, "RA"}, std::pair{Qt::Key_P, "LA"}}) {
     QApplication::clipboard()->clear();
     QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
     QTRY_COMPARE(QApplication::clipboard()->text(), ShownOrder(eye));
+    EXPECT_EQ(Focused(), "LAEditRefitStab");
   }
 }
 
