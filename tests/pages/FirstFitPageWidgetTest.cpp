@@ -171,12 +171,15 @@ TEST_F(FirstFitPage, UnsuitableRightEyeStopsTheLeftEyeToo) {
 // A proposal the right eye's new inputs refuse goes from the screen even when the fresh,
 // unsuitable left eye then ends the handling.
 TEST_F(FirstFitPage, NoEarlierProposalStaysWhenTheOtherEyeEndsTheHandling) {
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  messages.answers = {false};  // no prism
+  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"16", "9.75", "0", "5"});
   ASSERT_TRUE(Shown("RAGroupBoxFit"));
   EnterEye("LA", {"7.80", "7.60", "0", "0.70", "11.5"}, {"-3", "-1", "180", "12"});
   ASSERT_TRUE(Shown("RAGroupBoxFit"));
   messages.Clear();
-  EnterEye("RA", {}, {"30", "9.75", "0", "25"});  // not convertible at 25 mm
+  Type("RAEditFitHSA", "25");  // +16 / +9,75 cannot be carried to the cornea at 25 mm
+  EXPECT_EQ(messages.Texts(Kind::Error),
+            std::vector<QString>{"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."});
   EXPECT_FALSE(messages.Texts(Kind::Information).empty());  // the left eye's suitability
   EXPECT_FALSE(Shown("RAGroupBoxFit"));
 }
