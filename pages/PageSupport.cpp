@@ -209,7 +209,7 @@ void RunPageReset(QWidget* page, const std::function<void()>& reset) {
   if (!reset) return;
   const TOrvekEdit::TExitSuspension quiet;
   reset();
-  // Still without leave handling: the field left now was just emptied or hidden.
+  // Still without leave handling: the field the focus leaves here was just emptied or hidden.
   if (page && page->isVisible()) FocusFirstEmptyInput(page);
 }
 
@@ -264,8 +264,7 @@ void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
       QApplication::clipboard()->clear();
     // Pressed by its Alt letter, the button hands the keyboard back: typing goes on where it
     // was, not into whatever follows the button.
-    if (origin && origin != button && origin->isVisible() && origin->isEnabled() &&
-        QApplication::focusWidget() == button)
+    if (origin && origin != button && origin->isVisible() && origin->isEnabled())
       origin->setFocus(Qt::ShortcutFocusReason);
   });
 }

@@ -488,7 +488,11 @@ bool TRefitPage::CalculateRefitLens(Eye& eye) {
   const refit::RefitInputs in = ReadInputs(eye);
   // The BTX question is asked once for these inputs; the answer stands while they do.
   const auto ask = [this, &eye](const TBtxQuestion& question) {
-    // Behind the question no lens of other inputs stays on screen.
+    // Behind the question no lens of other inputs stays on screen; a control of the result
+    // that had the focus gets it back when the answer's lens is shown.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && !eye.GroupBoxFinal->isHidden() && eye.GroupBoxFinal->isAncestorOf(focused))
+      eye.resultFocus = focused;
     HideResults(eye);
     return AskBtx(question);
   };
@@ -499,8 +503,9 @@ bool TRefitPage::CalculateRefitLens(Eye& eye) {
     return true;
   }
   // Incomplete data, a refused trial lens or a failed calculation: no lens of earlier
-  // inputs stays on screen.
+  // inputs stays on screen, and the keyboard does not wait for it to come back.
   HideResults(eye);
+  eye.resultFocus = nullptr;
   if (r.outcome == Outcome::Unexpected) return false;
   if (r.outcome == Outcome::NotConvertible)
     ReportNotConvertible(eye);
@@ -517,7 +522,7 @@ void TRefitPage::ShowResults(Eye& eye, const refit::RefitDisplay& display) {
   eye.LabelFinalParams1->setText(Q(display.powerLine));
   eye.EditFinalMat->setText(Q(display.material));
   eye.GroupBoxFinal->show();
-  // The keyboard goes back to the result's control it was on when the group was hidden.
+  // The keyboard goes back to the result's control it was on before the BTX question.
   if (QWidget* back = eye.resultFocus) {
     eye.resultFocus = nullptr;
     back->setFocus(Qt::OtherFocusReason);
@@ -528,9 +533,8 @@ void TRefitPage::HideResults(Eye& eye) {
   QWidget* focused = QApplication::focusWidget();
   if (focused && !eye.GroupBoxFinal->isHidden() && eye.GroupBoxFinal->isAncestorOf(focused)) {
     // Hiding the group would pass the focus on to the next control Qt finds, maybe the tab
-    // bar. It waits on the final lens's material list instead, which leaving does not
-    // compute, until the group shows again.
-    eye.resultFocus = focused;
+    // bar. It stays in the eye's column instead, on the final lens's material list, which
+    // leaving does not compute.
     eye.ComboBoxRZMat->setFocus(Qt::OtherFocusReason);
   }
   eye.GroupBoxFinal->hide();

@@ -60,7 +60,7 @@ class TRefitPage : public QObject {
     // The over-refraction (sphere, cylinder, axis, vertex distance) last reported as not
     // convertible; none while the present one converts.
     std::optional<std::array<double, 4>> refusedOverRefraction;
-    // The result's control that had the focus when the result group was hidden.
+    // The result's control that had the focus when the BTX question hid the result group.
     QPointer<QWidget> resultFocus;
     // Trial lens
     QComboBox* ComboBoxMLTyp = nullptr;
