@@ -14,9 +14,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -52,6 +55,46 @@ const TPageInfo kPages[kPageCount] = {
     {"TabSheetPrg", "Informationen zum Programm"},
     {"TabSheetContact", "Kontakte zu ORVEK"},
     {"TabSheetVideo", "Informationsmaterial"},
+};
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp change the page from every
+// control of the window, lists and check boxes included, which would otherwise take the
+// keys themselves. Installed on the application, it sees each key press first.
+class TPageKeys : public QObject {
+ public:
+  explicit TPageKeys(TMainForm* form) : QObject(form), fForm(form) { qApp->installEventFilter(this); }
+  ~TPageKeys() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != fForm) return false;
+    // Only the first delivery: to the focused control, or to the window when none has it.
+    QWidget* focused = QApplication::focusWidget();
+    if (widget != focused && !(focused == nullptr && widget == fForm)) return false;
+    const int step = Step(*static_cast<QKeyEvent*>(event));
+    if (step == 0) return false;
+    fForm->StepPage(step);
+    return true;
+  }
+
+ private:
+  static int Step(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+      if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_PageDown) return 1;
+      if (key.key() == Qt::Key_PageUp || key.key() == Qt::Key_Backtab) return -1;
+    }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) &&
+        (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab))
+      return -1;
+    return 0;
+  }
+
+  TMainForm* fForm;
 };
 
 }  // namespace
@@ -98,6 +141,7 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent)
   fPageControl->installEventFilter(this);
 
   new TEnterAsTab(this);
+  new TPageKeys(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -111,18 +155,26 @@ void TMainForm::CreateButtonBar(QWidget* parent) {
   bar->setContentsMargins(8, 6, 8, 6);
   bar->setSpacing(8);
 
-  fBtnClose = new QPushButton(QStringLiteral("Beenden"), panel);
+  // Each with its own mnemonic (Alt and the underlined letter); the copy buttons of the
+  // pages use K and P, the transfer buttons W and T.
+  fBtnClose = new QPushButton(QStringLiteral("&Beenden"), panel);
   fBtnClose->setObjectName(QStringLiteral("BtnClose"));
-  fSpeedBtnBack = new QPushButton(QStringLiteral("Übersicht"), panel);
+  fSpeedBtnBack = new QPushButton(QStringLiteral("&Übersicht"), panel);
   fSpeedBtnBack->setObjectName(QStringLiteral("SpeedBtnBack"));
   SetTag(fSpeedBtnBack, kPageInformation);
-  fBtnReset = new QPushButton(QStringLiteral("Neu rechnen"), panel);
+  fBtnReset = new QPushButton(QStringLiteral("&Neu rechnen"), panel);
   fBtnReset->setObjectName(QStringLiteral("BtnReset"));
   for (QPushButton* b : {fBtnClose, fSpeedBtnBack, fBtnReset}) {
     b->setMinimumWidth(110);
-    b->setFocusPolicy(Qt::NoFocus);  // bar buttons do not take the focus from a field
+    // A click does not take the focus from a field; Tab reaches them.
+    b->setFocusPolicy(Qt::TabFocus);
     bar->addWidget(b);
   }
+  // F5, the usual key for a refresh, as "Neu rechnen" while it is shown.
+  auto* refresh = new QShortcut(QKeySequence::Refresh, this);
+  connect(refresh, &QShortcut::activated, this, [this] {
+    if (fBtnReset->isVisible()) fBtnReset->click();
+  });
   bar->addStretch(1);
   auto* logo = new QLabel(panel);
   logo->setObjectName(QStringLiteral("ImageLogo"));
@@ -154,6 +206,9 @@ void TMainForm::CreatePageControl(QWidget* parent) {
   CreateInformationPage(fPageControl->widget(kPageInformation));
   connect(pageControl, &TPageControl::PageAboutToShow, this, [this](int index) {
     if (fBuildOnDemand) BuildPage(index);
+    // Before the page is shown, so that the focus moves once, straight to its entry.
+    if (fFocusEntryOnShow && fBuilt[static_cast<size_t>(index)] == TBuild::Built)
+      if (QWidget* entry = FirstEmptyInput(fPageControl->widget(index))) entry->setFocus(Qt::TabFocusReason);
   });
   connect(fPageControl, &QTabWidget::currentChanged, this, [this] {
     if (!fChangingPage) PageControlChange();
@@ -243,10 +298,36 @@ int TMainForm::Tag(const QObject* control) {
 
 void TMainForm::SetTag(QObject* control, int tag) { control->setProperty(kTagProperty, tag); }
 
-void TMainForm::ShowPage(int index) {
+void TMainForm::ShowPage(int index, bool focusEntry) {
   fChangingPage = true;
+  fFocusEntryOnShow = focusEntry;
   fPageControl->setCurrentIndex(index);
+  fFocusEntryOnShow = true;
   fChangingPage = false;
+}
+
+void TMainForm::FocusPageEntry() {
+  QWidget* page = fPageControl->currentWidget();
+  if (FocusFirstEmptyInput(page)) return;
+  // A page with nothing to type into: the way back.
+  if (fSpeedBtnBack->isVisible()) fSpeedBtnBack->setFocus(Qt::TabFocusReason);
+}
+
+void TMainForm::StepPage(int step) {
+  const int count = fPageControl->count();
+  int index = fPageControl->currentIndex();
+  for (int i = 0; i < count; ++i) {
+    index = (index + step + count) % count;
+    if (fPageControl->isTabVisible(index)) {
+      fPageControl->setCurrentIndex(index);
+      return;
+    }
+  }
+}
+
+void TMainForm::TransferKeratometry(const TKeratometryTransfer& transfer) {
+  BuildPage(kPageFirstFit);  // the page registers its receiver while it is built
+  if (fKeratometryReceiver) fKeratometryReceiver(transfer);
 }
 
 void TMainForm::SetTabShown(int index, bool shown) {
@@ -261,6 +342,7 @@ void TMainForm::SetView(std::int32_t value) {
   ShowPage(value);
   fSpeedBtnBack->setVisible(value != kPageInformation);
   fBtnReset->setVisible(static_cast<std::uint32_t>(value) <= 2u);
+  if (fCreated) FocusPageEntry();
 }
 
 void TMainForm::SetFilmActive(bool value) {
@@ -297,6 +379,7 @@ void TMainForm::PageControlChange() {
   const int index = fPageControl->currentIndex();
   fSpeedBtnBack->setVisible(index != kPageInformation);
   fBtnReset->setVisible(index >= 0 && index <= 2);
+  FocusPageEntry();
 }
 
 void TMainForm::ConnectOutOfRange(TOrvekEdit* field) {
@@ -362,5 +445,7 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (!fShownOnce) {
     fShownOnce = true;
     ShowPage(kPageInformation);
+    // A visible focus from the start: on the first entry of the start page.
+    FocusPageEntry();
   }
 }

@@ -16,6 +16,12 @@
 // Nothing outside has to know: Page(index) returns the page with its controls, and
 // FindControl() and the other ways into the pages build them all first.
 //
+// The keyboard: Ctrl+Tab and Ctrl+PageDown bring the next page with a shown tab to the
+// front, Ctrl+Shift+Tab and Ctrl+PageUp the one before, from every control; the bar's
+// buttons answer to Alt+B ("Beenden"), Alt+Ü ("Übersicht") and Alt+N or F5 ("Neu
+// rechnen"). A page coming to the front gets the focus on its first empty input, the
+// start page on its first entry.
+//
 // The video and document entries call the handlers set with SetMediaHooks().
 
 #include <QMainWindow>
@@ -70,12 +76,18 @@ class TMainForm : public QMainWindow, public TPageHost {
   QWidget* Page(int index) const override;
   void SetPageReset(int index, TPageReset reset) override;
   void ConnectOutOfRange(TOrvekEdit* field) override;
-  void BringToFront(int index) override { ShowPage(index); }
+  void BringToFront(int index) override { ShowPage(index, false); }
   int PageInFront() const override;
   QTextEdit* ClipBoardBox() override {
     BuildPage(kPageContact);  // the box lives there
     return fEditClipBoard;
   }
+  void SetKeratometryReceiver(TKeratometryReceiver receiver) override { fKeratometryReceiver = std::move(receiver); }
+  void TransferKeratometry(const TKeratometryTransfer& transfer) override;
+
+  // The next page with a shown tab (step 1) or the one before (step -1) to the front, as a
+  // click on its tab brings it.
+  void StepPage(int step);
 
   QTabWidget* PageControl() const { return fPageControl; }
   TFirstFitPage* FirstFitPage() const {
@@ -135,8 +147,12 @@ class TMainForm : public QMainWindow, public TPageHost {
   void MakePage(int index);
   // Builds the next page not yet built and comes back for the one after.
   void BuildNextPage();
-  // Brings a page to the front without counting as the user's tab click.
-  void ShowPage(int index);
+  // Brings a page to the front without counting as the user's tab click; focusEntry puts
+  // the focus on its first empty input.
+  void ShowPage(int index, bool focusEntry = true);
+  // The focus to the first empty input of the page in front, or to "Übersicht" on a page
+  // without one.
+  void FocusPageEntry();
   void SetTabShown(int index, bool shown);
   QString BuildDate() const;
   TMarkedLabel* NewMarkedLabel(const QString& text, const QString& prefix, int markIndex, QWidget* parent);
@@ -153,6 +169,8 @@ class TMainForm : public QMainWindow, public TPageHost {
   TMediaHooks fMediaHooks;
   TFirstFitPage* fFirstFitPage = nullptr;
   bool fChangingPage = false;
+  bool fFocusEntryOnShow = true;  // a page coming to the front gets the focus on its entry
+  TKeratometryReceiver fKeratometryReceiver;
   bool fShownOnce = false;
   enum class TBuild : std::uint8_t { NotBuilt, Building, Built };
   std::array<TBuild, kPageCount> fBuilt{};

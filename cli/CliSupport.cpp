@@ -63,7 +63,7 @@ std::optional<double> ReadOptionalField(const Options& options, std::string_view
                                         bool checkRange) {
   const auto text = options.Value(option);
   if (!text) return std::nullopt;
-  const auto r = orvek::FormatOnExit(*text, field.step, field.digits);
+  const auto r = orvek::FormatOnExit(*text, field);
   using S = orvek::ExitResult::Status;
   const Failure unreadable{kExitInput, "Der Wert für [" + std::string(field.displayName) + "] (--" +
                                            std::string(option) + ") ist keine gültige Zahl: \"" +

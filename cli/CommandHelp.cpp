@@ -256,6 +256,16 @@ std::string OptionDescription(const OptionHelp& option, char separator) {
   else if (!unit.empty())
     s += "in" + unit + ", ";
   s += "gerundet auf " + Number(f.step, f, separator);
+  if (f.takesDioptres) {
+    // The example is computed by the rule itself.
+    constexpr double kExample = 43.25;
+    const auto radius = orvek::RadiusFromDioptres(kExample, f.step);
+    s += "; ein Wert von " + Number(orvek::kDioptreReadingMin, f, separator) + " bis " +
+         Number(orvek::kDioptreReadingMax, f, separator) + " gilt als Keratometerwert K in dpt und wird zum Radius " +
+         orvek::FormatFixed(orvek::kKeratometricPower, 1, separator) + " / K" + unit + " (" +
+         orvek::FormatFixed(kExample, 2, separator) + " dpt: " + Number(radius.value_or(0.0), f, separator) + unit +
+         ")";
+  }
   if (option.noValueRefused && f.defaultValue >= f.minValue && f.defaultValue <= f.maxValue)
     s += "; " + orvek::FormatFixed(f.defaultValue, 0, separator) + " gilt als nicht angegeben";
   if (option.preset) s += "; Vorgabe " + Number(*option.preset, f, separator);

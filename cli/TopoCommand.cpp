@@ -32,10 +32,8 @@ int RunTopo(const std::vector<std::string>& args, Context& context) {
 
   TCornea cornea;
   const topo::TopoEyeResult r = topo::UpdateEye(cornea, eye, sep);
-  // Until the central group is complete the direction labels keep their first texts.
-  const std::array<std::string, 4> labels =
-      r.central ? r.central->labels
-                : std::array<std::string, 4>{"Nasal", "Temporal", "Superior", "Inferior"};
+  // The meridians the sagittal radii are used for, named as the page names them.
+  const std::array<std::string, 4> labels = topo::DirectionLabels(eye.aflm);
   // A text the page leaves empty is a value that cannot be computed.
   auto computed = [](const std::string& text) {
     return text.empty() ? std::nullopt : std::optional<std::string>(text);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -45,6 +46,24 @@ QMessageBox::StandardButton Run(QMessageBox& box, QWidget* window) {
   return answer;
 }
 
+// A question takes its answer from Enter, Escape, Space on a button or Alt and the
+// underlined letter, never from a plain letter: one typed a moment too late for the field
+// the practitioner was in would otherwise answer the question unseen ("n" for "Nein").
+class TNoPlainLetterAnswers : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
+      if (plain && !key->text().isEmpty() && key->text().front().isLetterOrNumber()) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 TMessageBoxMessages::TMessageBoxMessages(QWidget* window) : fWindow(window) {}
@@ -67,6 +86,8 @@ bool TMessageBoxMessages::Confirm(const QString& text, TAnswer defaultAnswer) {
   box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
   box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
   box.setDefaultButton(defaultAnswer == TAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+  TNoPlainLetterAnswers noLetters(&box);
+  box.installEventFilter(&noLetters);
   return Run(box, fWindow) == QMessageBox::Yes;
 }
 

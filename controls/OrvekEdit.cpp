@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPalette>
+#include <QStringList>
 
 #include <charconv>
 #include <cmath>
@@ -60,6 +61,25 @@ TOrvekEdit::TOrvekEdit(QWidget* parent) : QLineEdit(parent) {
   FActFont = TOrvekFont{QFont(), palette().color(QPalette::WindowText)};
   FInActFont = TOrvekFont{font(), palette().color(QPalette::Text)};
   FInActColor = palette().color(QPalette::Base);
+  // The note belongs to the value converted: any other text takes it away.
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (FConversionNote.isEmpty()) return;
+    FConversionNote.clear();
+    ShowDescription();
+  });
+}
+
+void TOrvekEdit::SetDescription(const QString& value) {
+  FDescription = value;
+  ShowDescription();
+}
+
+void TOrvekEdit::ShowDescription() {
+  QStringList parts;
+  if (!FDescription.isEmpty()) parts << FDescription;
+  if (!FConversionNote.isEmpty()) parts << FConversionNote;
+  setAccessibleDescription(parts.join(QStringLiteral("; ")));
+  if (FTakesDioptres) setToolTip(FConversionNote);
 }
 
 void TOrvekEdit::SetRoundIt(double value) { FRoundIt = value == 0.0 ? 1.0 : value; }
@@ -78,6 +98,7 @@ void TOrvekEdit::ConfigureNumeric(const orvek::FieldSpec& spec) {
   SetDefaultValue(spec.defaultValue);
   SetToFloat(spec.defaultValue);
   SetDATField(QString::fromUtf8(spec.displayName.data(), static_cast<qsizetype>(spec.displayName.size())));
+  SetTakesDioptres(spec.takesDioptres);
   StandardLook();
 }
 
@@ -197,13 +218,21 @@ void TOrvekEdit::DoExit() {
         ok = false;
       }
     } else {
-      const auto r = orvek::FormatOnExit(typed, FRoundIt, FDigits, FSigned);
+      const auto r = orvek::FormatOnExit(typed, FRoundIt, FDigits, FSigned, FTakesDioptres);
       switch (r.status) {
         case orvek::ExitResult::Status::Formatted:
           FToFloat = r.value;
-          // Passing through a field without typing keeps what the page wrote there (a
-          // result with the user's separator); the value is rounded and checked alike.
-          if (isModified()) setText(QString::fromStdString(r.text));
+          if (r.dioptres) {
+            // A keratometer reading: the field holds the radius, and says where it came from.
+            setText(QString::fromStdString(r.text));
+            FConversionNote = LocaleFixed(*r.dioptres, FDigits) + QStringLiteral(" dpt → ") +
+                              LocaleFixed(r.value, FDigits) + QStringLiteral(" mm");
+            ShowDescription();
+          } else if (isModified()) {
+            // Passing through a field without typing keeps what the page wrote there (a
+            // result with the user's separator); the value is rounded and checked alike.
+            setText(QString::fromStdString(r.text));
+          }
           break;
         case orvek::ExitResult::Status::Unreadable:
           // The text reads as the default value, which counts as out of range: the

@@ -14,6 +14,10 @@
 //
 // Leaving and entering follow the focus moving between controls of a window: a
 // window losing activation or a popup opening does not count as leaving.
+//
+// A corneal radius field (TakesDioptres) also takes a keratometer reading in dioptres:
+// leaving it writes the radius the reading stands for, and until its text changes the
+// field's tooltip and accessible description say so ("43,25 dpt → 7,80 mm").
 
 #include <QColor>
 #include <QFont>
@@ -83,6 +87,14 @@ class TOrvekEdit : public QLineEdit {
   void SetMaxLength(std::int32_t value) { FLength = value; }
   QString DATField() const { return FDATField; }
   void SetDATField(const QString& value) { FDATField = value; }
+  // Whether a keratometer reading in dioptres is taken as the radius it stands for.
+  bool TakesDioptres() const { return FTakesDioptres; }
+  void SetTakesDioptres(bool value) { FTakesDioptres = value; }
+  // The page's accessible description of the field; the field adds its conversion note.
+  QString Description() const { return FDescription; }
+  void SetDescription(const QString& value);
+  // "43,25 dpt → 7,80 mm" after a reading was converted, until the text changes; else empty.
+  QString ConversionNote() const { return FConversionNote; }
 
   // Gives the field the configuration every numeric field of the program has: float,
   // range check and formatting on, factor 1, unsigned, 10 characters, the value rules
@@ -119,6 +131,8 @@ class TOrvekEdit : public QLineEdit {
   void ApplyLook(const QColor& background, const TOrvekFont& font);
   // Whether a typed character passes the filter of the data type.
   bool KeyAllowed(QChar c) const;
+  // The description and the conversion note as the tooltip and accessible description.
+  void ShowDescription();
 
   std::int32_t FDigits = 0;
   double FFactor = 1.0;
@@ -138,6 +152,9 @@ class TOrvekEdit : public QLineEdit {
   TOrvekFont FInActFont;
   QColor FInActColor;
   QString FDATField;
+  bool FTakesDioptres = false;
+  QString FDescription;
+  QString FConversionNote;
   bool FEntered = false;  // between DoEnter and DoExit
   static int sExitSuspended;
 };

@@ -362,7 +362,27 @@ bool IsOutOfRange(double value, double minValue, double maxValue) {
   return value > maxValue || !(value >= minValue);
 }
 
-ExitResult FormatOnExit(std::string_view text, double step, int digits, bool forceSign) {
+bool IsDioptreReading(double value) { return value >= kDioptreReadingMin && value <= kDioptreReadingMax; }
+
+std::optional<double> RadiusFromDioptres(double dioptres, double step) {
+  if (!std::isfinite(dioptres) || dioptres == 0.0) return std::nullopt;
+  if (step == 0.0) step = 1.0;
+  const long double radius = static_cast<long double>(kKeratometricPower) / static_cast<long double>(dioptres);
+  // Counted in whole millionths of the step, as a typed value is rounded, so that an exact
+  // half is not pushed down by the binary value of the step.
+  const double scaled = step * 1e6;
+  const long long sn = std::llround(scaled);
+  if (sn <= 0 || std::fabs(scaled - static_cast<double>(sn)) > 1e-6 || !(std::fabs(radius) < 1e9L))
+    return RoundToStep(static_cast<double>(radius), step);
+  const long double steps = std::floor(radius * 1e6L / static_cast<long double>(sn) + 0.5L);
+  return FromMillionths(static_cast<long long>(steps) * sn);
+}
+
+ExitResult FormatOnExit(std::string_view text, const FieldSpec& field) {
+  return FormatOnExit(text, field.step, field.digits, false, field.takesDioptres);
+}
+
+ExitResult FormatOnExit(std::string_view text, double step, int digits, bool forceSign, bool takesDioptres) {
   ExitResult r;
   const std::string t = DeleteSpace(text);
   if (t.empty()) {
@@ -385,8 +405,14 @@ ExitResult FormatOnExit(std::string_view text, double step, int digits, bool for
   }
   r.status = ExitResult::Status::Formatted;
   r.value = *h;
-  r.text = FormatFixed(*h, digits, '.');
-  if (forceSign && *h > 0) r.text.insert(r.text.begin(), '+');
+  if (takesDioptres && IsDioptreReading(*h)) {
+    if (const auto radius = RadiusFromDioptres(*h, step)) {
+      r.dioptres = *h;
+      r.value = *radius;
+    }
+  }
+  r.text = FormatFixed(r.value, digits, '.');
+  if (forceSign && r.value > 0) r.text.insert(r.text.begin(), '+');
   return r;
 }
 

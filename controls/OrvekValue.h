@@ -21,7 +21,26 @@ struct FieldSpec {
   double defaultValue = -99.0;   // value of an empty or unreadable field
   std::string_view displayName;  // name used in messages (DATField)
   std::string_view resetText;    // text after the page's reset
+  // A corneal radius field: a keratometer reading in dioptres typed into it is taken as
+  // the radius it stands for (IsDioptreReading, RadiusFromDioptres).
+  bool takesDioptres = false;
 };
+
+// Keratometer readings. A reading K in dioptres stands for the corneal radius
+// r = 337.5 / K in millimetres: the keratometric index 1.3375, as the fitting engine
+// turns radii into corneal powers. A corneal radius field reads a value from 30 to 60
+// (inclusive, after rounding to its step) as such a reading; radii lie far below it.
+inline constexpr double kKeratometricPower = 337.5;  // (1.3375 - 1) · 1000, dpt · mm
+inline constexpr double kDioptreReadingMin = 30.0;
+inline constexpr double kDioptreReadingMax = 60.0;
+
+// Whether a corneal radius field takes this value (rounded to its step) as a reading in
+// dioptres.
+bool IsDioptreReading(double value);
+// The radius in millimetres a reading in dioptres stands for, rounded to the step as a
+// typed value is (exact halves going up: 36 dpt gives 9.375, so 9.38 mm); empty for a
+// reading of 0 or a value that is not finite.
+std::optional<double> RadiusFromDioptres(double dioptres, double step);
 
 // Removes every space character.
 std::string DeleteSpace(std::string_view text);
@@ -58,8 +77,15 @@ struct ExitResult {
   Status status = Status::Empty;
   double value = 0.0;  // the rounded value when Formatted
   std::string text;    // the field's text afterwards (point as separator)
+  // When Formatted from a reading in dioptres: that reading, rounded to the step; value
+  // and text are then the radius it stands for.
+  std::optional<double> dioptres;
 };
-ExitResult FormatOnExit(std::string_view text, double step, int digits, bool forceSign = false);
+// takesDioptres: the field is a corneal radius field (FieldSpec::takesDioptres).
+ExitResult FormatOnExit(std::string_view text, double step, int digits, bool forceSign = false,
+                        bool takesDioptres = false);
+// The same with the step, decimals and dioptre rule of a field.
+ExitResult FormatOnExit(std::string_view text, const FieldSpec& field);
 
 // Reads a field's text back as the field does: the rounded value divided by factor, or
 // the default value for an empty or unreadable text (inner blanks make it unreadable)

@@ -65,7 +65,7 @@ inline double FieldValue(std::string_view text, const orvek::FieldSpec& field, b
     if (ec == std::errc::result_out_of_range) return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
     return ec == std::errc() ? raw : field.defaultValue;
   }
-  const auto r = orvek::FormatOnExit(text, field.step, field.digits);
+  const auto r = orvek::FormatOnExit(text, field);
   if (r.status != orvek::ExitResult::Status::Formatted) {
     // Empty or unreadable: the default value; unreadable and too large also count as out
     // of range where the range is checked, and the emptied field reads as default too.

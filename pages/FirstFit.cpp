@@ -30,9 +30,10 @@ constexpr Extended kNoPrismUpTo = 0.001L;
 
 }  // namespace
 
-// name, digits, step, min, max, default, display name, text after reset
-const FieldSpec kFitRfl{"EditFitRfl", 2, 0.01, 5, 20, kNoValue, "Radius flach", ""};
-const FieldSpec kFitRst{"EditFitRst", 2, 0.01, 5, 20, kNoValue, "Radius steil", ""};
+// name, digits, step, min, max, default, display name, text after reset; the corneal
+// radii also take keratometer readings in dioptres
+const FieldSpec kFitRfl{"EditFitRfl", 2, 0.01, 5, 20, kNoValue, "Radius flach", "", true};
+const FieldSpec kFitRst{"EditFitRst", 2, 0.01, 5, 20, kNoValue, "Radius steil", "", true};
 const FieldSpec kFitAflm{"EditFitAflm", 0, 1, -100, 180, kNoValue, "Achse flacher Meridian", "0"};
 const FieldSpec kFitExz{"EditFitExz", 2, 0.01, -1, 1, kNoValue, "Exzentrizität", ""};
 const FieldSpec kFitHHdia{"EditFitHHdia", 1, 0.1, 10, 15, kNoValue, "HH-Durchmesser", "11.5"};

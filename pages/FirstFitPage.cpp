@@ -41,19 +41,31 @@ TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent)
   }
   SetTabOrder();
   host.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });
+  host.SetKeratometryReceiver([this](const TKeratometryTransfer& t) { TakeKeratometry(t); });
+}
+
+std::vector<QWidget*> TFirstFitPage::Inputs(const Eye& e) {
+  return {e.EditFitRfl, e.EditFitRst, e.EditFitAflm, e.EditFitExz, e.EditFitHHdia,
+          e.EditFitSph, e.EditFitCyl, e.EditFitAxis, e.EditFitHSA};
 }
 
 void TFirstFitPage::SetTabOrder() {
-  // Enter walks the right eye's inputs and "Berechnen", then the left eye's, and only
-  // then the result boxes, each in reading order, so typing on never lands in a result.
+  // Tab walks the right eye's inputs, then the left eye's, and only then the result boxes,
+  // each in reading order, so typing on never lands in a result.
   std::vector<QWidget*> order;
-  for (const Eye& e : eyes_)
-    order.insert(order.end(), {e.EditFitRfl, e.EditFitRst, e.EditFitAflm, e.EditFitExz, e.EditFitHHdia,
-                               e.EditFitSph, e.EditFitCyl, e.EditFitAxis, e.EditFitHSA, e.BtnCalculate});
+  for (const Eye& e : eyes_) {
+    const std::vector<QWidget*> inputs = Inputs(e);
+    order.insert(order.end(), inputs.begin(), inputs.end());
+  }
   for (const Eye& e : eyes_)
     order.insert(order.end(), {e.EditFitR0fl, e.EditFitR0st, e.EditFitDg, e.EditFitDptfl, e.EditFitDptst,
                                e.EditFitPrs, e.BtnCopy, e.EditFitA});
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  // Enter walks the inputs the same way, then goes to the shown proposals' copy buttons;
+  // a changed result field moves on as Tab does.
+  std::vector<QWidget*> enter(order.begin(), order.begin() + 18);
+  for (const Eye& e : eyes_) enter.push_back(e.BtnCopy);
+  SetEnterOrder(enter);
 }
 
 void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
@@ -77,11 +89,6 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   auto input = [&](QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken = QString()) {
     TOrvekEdit* field = result(parent, spec, spoken);
     connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitFIT(s); });
-    // Written from elsewhere (the topography page's transfer) while the user is not in the
-    // field: what was derived from the old value no longer holds.
-    connect(field, &QLineEdit::textChanged, this, [this, field, &eye] {
-      if (!writing_ && !field->hasFocus()) DropDerivedValues(eye);
-    });
     return field;
   };
   auto display = [&](QWidget* parent, const QString& name, const QString& spoken) {
@@ -163,6 +170,9 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   eye.BtnCalculate = new QPushButton("Berechnen", ref);
   eye.BtnCalculate->setObjectName(p + "BtnCalculate");
   NameForEye(eye.BtnCalculate, "Berechnen", right);
+  // A click leaves the field being edited, which is all the button does; Enter and Tab do
+  // that already and go on to the next input instead.
+  eye.BtnCalculate->setFocusPolicy(Qt::ClickFocus);
   connect(eye.BtnCalculate, &QPushButton::clicked, this,
           [this, b = eye.BtnCalculate] { BtnCalculateClick(b); });
   r->addWidget(NewLabel("Sph.", ref), 0, 0);
@@ -215,7 +225,7 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   eye.LabelA = NewLabel("Achse", box, p + "LabelA");
   eye.LabelPrs = NewLabel("Prs.", box, p + "LabelPrs");
   QLabel* labelDg = NewLabel("dg", box, p + "LabelDg");
-  auto* copy = new QPushButton("Kopieren", box);
+  auto* copy = new QPushButton(CopyCaption(right), box);
   copy->setObjectName(p + "BtnfitToClipboard");
   copy->setToolTip("Für Email in Zwischenablage kopieren ...");
   NameForEye(copy, "Vorschlag kopieren", right);
@@ -290,8 +300,11 @@ void TFirstFitPage::EditExitFIT(QObject* sender) {
   for (size_t i = 0; i < 2; ++i) {
     if (!complete[i]) continue;
     const EyeOutcome outcome = ProposeFor(eyes_[i]);
-    if (outcome == EyeOutcome::Stop) return;  // suitability check: the handling ends here
     failed[i] = outcome == EyeOutcome::Failed;
+    // No box shows an earlier proposal beside inputs that gave none, even when the
+    // handling ends below.
+    if (failed[i]) eyes_[i].GroupBoxFit->hide();
+    if (outcome == EyeOutcome::Stop) return;  // suitability check: the handling ends here
   }
   // A box whose proposal just failed is not shown with values of an earlier proposal.
   for (size_t i = 0; i < 2; ++i) eyes_[i].GroupBoxFit->setVisible(complete[i] && !failed[i]);
@@ -309,7 +322,6 @@ void TFirstFitPage::ShowCornea(Eye& eye) {
   double rst = in.rst;
   if (firstfit::RadiiNeedExchange(rfl, rst)) {
     std::swap(rfl, rst);
-    const TWriting writing(writing_);
     eye.EditFitRfl->setText(LocaleFixed(rfl, 2));
     eye.EditFitRst->setText(LocaleFixed(rst, 2));
   }
@@ -408,7 +420,6 @@ void TFirstFitPage::DropDerivedValues(Eye& eye) {
 }
 
 void TFirstFitPage::BitResetFitClick() {
-  const TWriting writing(writing_);
   for (Eye& eye : eyes_) eye.GroupBoxFit->hide();
   for (Eye& eye : eyes_) {
     eye.EditFitRfl->clear();
@@ -432,6 +443,35 @@ void TFirstFitPage::BitResetFitClick() {
     eye.EditFitHHAstig->clear();
   }
   for (Eye& eye : eyes_) eye.state = firstfit::EyeState{};
+}
+
+void TFirstFitPage::TakeKeratometry(const TKeratometryTransfer& transfer) {
+  Eye& eye = eyes_[transfer.rightEye ? 0 : 1];
+  const std::pair<TOrvekEdit*, const QString*> copies[] = {{eye.EditFitRfl, &transfer.rfl},
+                                                           {eye.EditFitRst, &transfer.rst},
+                                                           {eye.EditFitExz, &transfer.exz},
+                                                           {eye.EditFitAflm, &transfer.aflm}};
+  for (const auto& [field, text] : copies) field->setText(*text);
+  // What was derived from the old values goes, whatever the handling below shows.
+  DropDerivedValues(eye);
+  // The focus goes to the eye's first empty input before the page comes to the front, so
+  // that it moves once and leaves no other field on the way.
+  const std::vector<QWidget*> inputs = Inputs(eye);
+  QWidget* entry = FirstEmptyOf(inputs);
+  (entry ? entry : eye.EditFitRfl)->setFocus(Qt::OtherFocusReason);
+  host_.BringToFront(kPageFirstFit);
+  // A value the field would refuse (a mean eccentricity beyond its range) gets the shared
+  // message and is emptied, as if typed; the focus then stays on it.
+  bool refused = false;
+  for (const auto& [field, text] : copies)
+    if (!field->text().isEmpty() && orvek::IsOutOfRange(field->ToFloat(), field->MinValue(), field->MaxValue())) {
+      ReportOutOfRange(host_.Messages(), field);
+      refused = true;
+    }
+  // As after typing the values and leaving the last of them.
+  EditExitFIT(eye.EditFitAflm);
+  // A complete eye goes on to its proposal's copy button.
+  if (!entry && !refused && !eye.GroupBoxFit->isHidden()) eye.BtnCopy->setFocus(Qt::OtherFocusReason);
 }
 
 void TFirstFitPage::EditFitPrsExit(QObject* sender) {

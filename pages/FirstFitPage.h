@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 #include "pages/FirstFit.h"
 #include "pages/PageHost.h"
@@ -39,6 +40,9 @@ class TFirstFitPage : public QObject {
   void EditFitPrsExit(QObject* sender);
   // Copy button of both result boxes.
   void RABtnfitToClipboardClick(QObject* sender);
+  // The topography page's transfer: the eye's radii, eccentricity and axis as if typed and
+  // the last of them left, the focus on the eye's first empty input.
+  void TakeKeratometry(const TKeratometryTransfer& transfer);
 
  private:
   struct Eye {
@@ -83,6 +87,8 @@ class TFirstFitPage : public QObject {
 
   void BuildEye(Eye& eye, QWidget* column, bool right);
   void SetTabOrder();
+  // The nine input fields of an eye in reading order.
+  static std::vector<QWidget*> Inputs(const Eye& eye);
   // The eye of a leave event: the right eye when the sender's name contains "RA".
   Eye& EyeOf(QObject* sender);
   // The eye whose controls carry this prefix ("RA" or "LA").
@@ -96,17 +102,6 @@ class TFirstFitPage : public QObject {
   void ShowResult(Eye& eye, const firstfit::ResultView& view);
   // Hides the proposal and the cornea display of an eye whose inputs changed from outside.
   void DropDerivedValues(Eye& eye);
-
-  // Marks the page's own writes into its input fields.
-  struct TWriting {
-    explicit TWriting(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~TWriting() { flag_ = before_; }
-    TWriting(const TWriting&) = delete;
-    TWriting& operator=(const TWriting&) = delete;
-    bool& flag_;
-    bool before_;
-  };
-  bool writing_ = false;
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;

@@ -8,6 +8,8 @@
 // reports and empties it; then the page's leave handler reads its eye's values, calls
 // its plain workflow (pages/<Page>.h) and writes the texts the workflow returns.
 
+#include <QString>
+
 #include <functional>
 
 #include "engine/CalculationTORIC.h"
@@ -43,9 +45,20 @@ struct TCalculationObjects {
   TCalculationToric Calculate1;  // only its vertex-distance conversion
 };
 
+// What the topography page carries over into the first-fit page for one eye: the texts of
+// its flat and steep radius, mean eccentricity and flat-meridian axis, as it shows them.
+struct TKeratometryTransfer {
+  bool rightEye = true;
+  QString rfl;
+  QString rst;
+  QString exz;
+  QString aflm;
+};
+
 class TPageHost {
  public:
   using TPageReset = std::function<void()>;
+  using TKeratometryReceiver = std::function<void(const TKeratometryTransfer&)>;
 
   virtual ~TPageHost() = default;
 
@@ -58,10 +71,15 @@ class TPageHost {
   virtual void SetPageReset(int index, TPageReset reset) = 0;
   // Lets a range-checked field's out-of-range signal raise the shared message.
   virtual void ConnectOutOfRange(TOrvekEdit* field) = 0;
-  // Brings a page to the front as code does: the tab is not counted as clicked.
+  // Brings a page to the front as code does: the tab is not counted as clicked, and the
+  // focus is left to the caller.
   virtual void BringToFront(int index) = 0;
   // Index of the page in front.
   virtual int PageInFront() const = 0;
   // The hidden rich-text box through which the copy buttons fill the clipboard.
   virtual QTextEdit* ClipBoardBox() = 0;
+  // The first-fit page takes the topography page's transfers: it registers while it is
+  // built, and TransferKeratometry hands a transfer to it (building it first).
+  virtual void SetKeratometryReceiver(TKeratometryReceiver receiver) = 0;
+  virtual void TransferKeratometry(const TKeratometryTransfer& transfer) = 0;
 };

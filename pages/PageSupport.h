@@ -1,8 +1,10 @@
 #pragma once
 // Pieces every page widget and every page host uses alike: labels and display fields,
 // the shared out-of-range reaction, the quiet page reset, the clipboard copy of order
-// lines, and Enter moving on like Tab.
+// lines, lists whose choice counts once settled, and the keyboard's way through a page:
+// Enter moving on, and the focus where typing starts.
 
+#include <QComboBox>
 #include <QObject>
 #include <QString>
 
@@ -11,8 +13,11 @@
 #include <string_view>
 #include <vector>
 
+class QFocusEvent;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QWheelEvent;
 class QTextEdit;
 class QVBoxLayout;
 class QWidget;
@@ -34,9 +39,18 @@ TOrvekEdit* NewDisplay(QWidget* parent, const QString& name);
 // user's separator, then the field is emptied and, when visible, gets the focus back.
 void ReportOutOfRange(TMessages& messages, TOrvekEdit* field);
 
-// Runs a page's reset without leave handling of the field it empties or hides; when the
-// focused field was hidden, the focus goes to the page's first field.
+// Runs a page's reset without leave handling of the field it empties or hides; a page in
+// front then has the focus on its first empty input, where the next patient begins.
 void RunPageReset(QWidget* page, const std::function<void()>& reset);
+
+// Where typing starts on a page: its first empty input (a field without text, a list
+// without a choice) in Tab order, else its first input, else its first control that takes
+// the focus by Tab. Only shown, enabled controls count; nullptr when there is none.
+QWidget* FirstEmptyInput(QWidget* page);
+// Puts the focus there; false when the page has no such control.
+bool FocusFirstEmptyInput(QWidget* page);
+// The first of `inputs` that is empty and can take the focus; nullptr when none is.
+QWidget* FirstEmptyOf(const std::vector<QWidget*>& inputs);
 
 // Puts order lines on the clipboard through the staging box: the plain text with CR LF
 // between lines, as order e-mails expect, and the same lines as rich text.
@@ -48,12 +62,51 @@ void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& li
 // only after every question is answered `copy` runs with what the page shows by then.
 // When it shows no result any more (`shown` false), the clipboard is emptied rather than
 // keeping an earlier order. The keyboard reaches the button with Tab and presses it with
-// Space.
+// Space, or with its Alt letter from anywhere on the page, which then leaves the keyboard
+// where it was.
 void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
                        const std::function<void()>& copy);
 
-// Enter in a control of `window` moves the focus on as Tab would; the key still reaches
-// the control. Installed on the application, it previews every key press.
+// The order Enter walks through a page's controls, which may differ from Tab's: each
+// control's next is the following one in `order` that is shown and enabled, after the last
+// comes the first again. Controls not in an Enter order move on as Tab does, within their
+// page.
+void SetEnterOrder(const std::vector<QWidget*>& order);
+
+// The caption "Kopieren" of an eye's copy button with that eye's mnemonic, so that both
+// eyes' buttons stand side by side: Alt+K for the right eye, Alt+P for the left.
+QString CopyCaption(bool rightEye);
+
+// A list whose choice counts once it is settled: picked in the open list, or, after letters,
+// arrow keys or the wheel moved the selection of the closed list, once Enter is pressed or
+// the list is left. The wheel moves it only while it has the focus. Keyboard search ("Boston…") thus starts no calculation, and asks no
+// question, letter by letter; Moved() says that the shown choice is no longer the settled
+// one.
+class TChoiceList : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit TChoiceList(QWidget* parent = nullptr);
+
+ signals:
+  void Chosen();
+  void Moved();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void Settle();
+
+  bool browsing_ = false;  // a key or the wheel is being handled on the closed list
+  bool pending_ = false;   // the selection moved and is not yet settled
+};
+
+// Enter in a control of `window` moves the focus on: along the page's Enter order, else as
+// Tab would, but never off the page (after its last control comes its first). The key still
+// reaches the control. Installed on the application, it previews every key press.
 class TEnterAsTab : public QObject {
  public:
   explicit TEnterAsTab(QWidget* window);

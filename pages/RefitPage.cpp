@@ -1,5 +1,6 @@
 #include "pages/RefitPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -62,16 +63,23 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
 }
 
 void TRefitPage::SetTabOrder() {
-  // Enter walks one eye's column in reading order (trial lens, over-refraction, final
-  // lens, result), then the other eye's. Hidden controls are passed over.
+  // Tab walks one eye's column in reading order (trial lens, over-refraction, final lens,
+  // result), then the other eye's. Enter walks both eyes' inputs the same way, then goes
+  // to the shown results' copy buttons. Hidden controls are passed over.
   std::vector<QWidget*> order;
-  for (const Eye& e : eyes_)
-    order.insert(order.end(),
-                 {e.ComboBoxMLTyp, e.EditRefitRfl, e.EditRefitRst, e.EditRefitDptfl, e.EditRefitDptst,
-                  e.EditRefitA, e.ComboBoxHLMat, e.EditRefitSph, e.EditRefitCyl, e.EditRefitAxis,
-                  e.EditRefitHSA, e.EditRefitStab, e.ComboBoxRZMat, e.CheckBoxSetRst, e.EditRflRZ,
-                  e.EditRstRZ, e.EditDGRZ, e.RGA, e.RGO, e.BtnRefitToClipboard});
+  std::vector<QWidget*> enter;
+  for (const Eye& e : eyes_) {
+    const std::vector<QWidget*> inputs = {
+        e.ComboBoxMLTyp, e.EditRefitRfl,  e.EditRefitRst,  e.EditRefitDptfl, e.EditRefitDptst, e.EditRefitA,
+        e.ComboBoxHLMat, e.EditRefitSph,  e.EditRefitCyl,  e.EditRefitAxis,  e.EditRefitHSA,   e.EditRefitStab,
+        e.ComboBoxRZMat, e.CheckBoxSetRst, e.EditRflRZ,    e.EditRstRZ,      e.EditDGRZ};
+    order.insert(order.end(), inputs.begin(), inputs.end());
+    order.insert(order.end(), {e.RGA, e.RGO, e.BtnRefitToClipboard});
+    enter.insert(enter.end(), inputs.begin(), inputs.end());
+  }
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  for (const Eye& e : eyes_) enter.push_back(e.BtnRefitToClipboard);
+  SetEnterOrder(enter);
 }
 
 void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
@@ -105,7 +113,7 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   // names it as the list's label, so that label says what the list is and for which eye.
   auto list = [&](QWidget* parent, const QString& name, std::string_view prompt, const QStringList& items,
                   QLabel* label, const QString& spoken) {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new TChoiceList(parent);
     combo->setObjectName(p + name);
     combo->addItems(items);
     combo->setPlaceholderText(Q(prompt));
@@ -141,8 +149,7 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   eye.ComboBoxHLMat = list(trial, "ComboBoxHLMat", refit::kTrialMaterialPrompt, trialMaterials, eye.LabMaterial,
                            "Messlinsenmaterial");
-  connect(eye.ComboBoxHLMat, &QComboBox::activated, this,
-          [this, c = eye.ComboBoxHLMat] { ComboBoxMatSelect(c); });
+  ConnectMaterialList(eye, eye.ComboBoxHLMat);
   eye.EditRefitRfl = input(trial, refit::kRfl);
   eye.EditRefitRst = input(trial, refit::kRst);
   eye.EditRefitDptfl = input(trial, refit::kDptfl);
@@ -219,8 +226,7 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   QLabel* finalMaterialLabel = NewLabel("KL-Material", final);
   eye.ComboBoxRZMat = list(final, "ComboBoxRZMat", refit::kFinalMaterialPrompt, finalMaterials, finalMaterialLabel,
                            "Material der Rezeptlinse");
-  connect(eye.ComboBoxRZMat, &QComboBox::activated, this,
-          [this, c = eye.ComboBoxRZMat] { ComboBoxMatSelect(c); });
+  ConnectMaterialList(eye, eye.ComboBoxRZMat);
   f->addWidget(finalMaterialLabel, 0, 0);
   f->addWidget(eye.ComboBoxRZMat, 0, 1);
   f->setColumnStretch(2, 1);
@@ -288,7 +294,16 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   eye.RGO = new QRadioButton("Ohne Rückgabe", box);
   eye.RGO->setObjectName(p + "RGO");
   NameForEye(eye.RGO, "Ohne Rückgabe", right);
-  eye.BtnRefitToClipboard = new QPushButton("Kopieren", box);
+  // One of the two is always chosen. Kept so by hand rather than as an exclusive group,
+  // which Tab passes as one stop: each of them is reached by Tab, and Space chooses it.
+  for (QRadioButton* b : {eye.RGA, eye.RGO}) {
+    b->setAutoExclusive(false);
+    connect(b, &QRadioButton::clicked, this, [&eye, b] {
+      b->setChecked(true);
+      (b == eye.RGA ? eye.RGO : eye.RGA)->setChecked(false);
+    });
+  }
+  eye.BtnRefitToClipboard = new QPushButton(CopyCaption(right), box);
   eye.BtnRefitToClipboard->setObjectName(p + "BtnRefitToClipboard");
   eye.BtnRefitToClipboard->setToolTip("Für Email in Zwischenablage kopieren ...");
   NameForEye(eye.BtnRefitToClipboard, "Rezeptlinse kopieren", right);
@@ -307,6 +322,13 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   b->addLayout(row);
   v->addWidget(box);
   v->addStretch(1);
+}
+
+void TRefitPage::ConnectMaterialList(Eye& eye, TChoiceList* list) {
+  // The eye is computed once the choice is settled; while the keyboard searches the list,
+  // the lens of the material chosen before is no longer shown.
+  connect(list, &TChoiceList::Chosen, this, [this, list] { ComboBoxMatSelect(list); });
+  connect(list, &TChoiceList::Moved, this, [this, &eye] { HideResults(eye); });
 }
 
 TRefitPage::Eye& TRefitPage::EyeOf(QObject* sender) {
@@ -412,6 +434,7 @@ void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {
   eye.EditRefitSph0->clear();
   eye.EditRefitCyl0->clear();
   if (!refit::OverRefractionComplete(sph, cyl, axis, hsa)) {
+    eye.refusedOverRefraction.reset();
     HideResults(eye);
     return;
   }
@@ -421,9 +444,10 @@ void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {
     // The guard refused the conversion: the lens would be computed from it, so there is
     // none, and the page says why in the words of the vertex-distance page.
     HideResults(eye);
-    host_.Messages().Error(Q(pages::kMsgVertexConversion));
+    ReportNotConvertible(eye);
     return;
   }
+  eye.refusedOverRefraction.reset();
   eye.EditRefitSph0->setText(Q(zero->sph0));
   eye.EditRefitCyl0->setText(Q(zero->cyl0));
   if (!CalculateRefitLens(eye)) ReportCalculationError();
@@ -463,18 +487,30 @@ bool TRefitPage::CalculateRefitLens(Eye& eye) {
   using Outcome = refit::RefitResult::Outcome;
   const refit::RefitInputs in = ReadInputs(eye);
   // The BTX question is asked once for these inputs; the answer stands while they do.
-  const refit::RefitResult r = refit::CalculateRefitLens(
-      host_.Objects().CalcuToric, in, LocaleDecimalSeparator(),
-      eye.btx.For(in, [this](const TBtxQuestion& question) { return AskBtx(question); }));
+  const auto ask = [this, &eye](const TBtxQuestion& question) {
+    // Behind the question no lens of other inputs stays on screen; a control of the result
+    // that had the focus gets it back when the answer's lens is shown.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && !eye.GroupBoxFinal->isHidden() && eye.GroupBoxFinal->isAncestorOf(focused))
+      eye.resultFocus = focused;
+    HideResults(eye);
+    return AskBtx(question);
+  };
+  const refit::RefitResult r =
+      refit::CalculateRefitLens(host_.Objects().CalcuToric, in, LocaleDecimalSeparator(), eye.btx.For(in, ask));
   if (r.outcome == Outcome::Shown) {
     ShowResults(eye, r.display);
     return true;
   }
   // Incomplete data, a refused trial lens or a failed calculation: no lens of earlier
-  // inputs stays on screen.
+  // inputs stays on screen, and the keyboard does not wait for it to come back.
   HideResults(eye);
+  eye.resultFocus = nullptr;
   if (r.outcome == Outcome::Unexpected) return false;
-  if (!r.message.empty()) host_.Messages().Error(Q(r.message));
+  if (r.outcome == Outcome::NotConvertible)
+    ReportNotConvertible(eye);
+  else if (!r.message.empty())
+    host_.Messages().Error(Q(r.message));
   if (r.focusFinalSteep) eye.EditRstRZ->setFocus(Qt::OtherFocusReason);
   return true;
 }
@@ -486,9 +522,21 @@ void TRefitPage::ShowResults(Eye& eye, const refit::RefitDisplay& display) {
   eye.LabelFinalParams1->setText(Q(display.powerLine));
   eye.EditFinalMat->setText(Q(display.material));
   eye.GroupBoxFinal->show();
+  // The keyboard goes back to the result's control it was on before the BTX question.
+  if (QWidget* back = eye.resultFocus) {
+    eye.resultFocus = nullptr;
+    back->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void TRefitPage::HideResults(Eye& eye) {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && !eye.GroupBoxFinal->isHidden() && eye.GroupBoxFinal->isAncestorOf(focused)) {
+    // Hiding the group would pass the focus on to the next control Qt finds, maybe the tab
+    // bar. It stays in the eye's column instead, on the final lens's material list, which
+    // leaving does not compute.
+    eye.ComboBoxRZMat->setFocus(Qt::OtherFocusReason);
+  }
   eye.GroupBoxFinal->hide();
   eye.EditFinalCLTyp->clear();
   eye.LabelFinalType->clear();
@@ -500,6 +548,15 @@ void TRefitPage::HideResults(Eye& eye) {
 bool TRefitPage::AskBtx(const TBtxQuestion& question) {
   return host_.Messages().Confirm(Q(refit::BtxQuestionText(question, LocaleDecimalSeparator())),
                                   TMessages::TAnswer::Yes);
+}
+
+void TRefitPage::ReportNotConvertible(Eye& eye) {
+  // Once for these values: leaving another field, or the page, says nothing new.
+  const std::array<double, 4> values = {eye.EditRefitSph->ToFloat(), eye.EditRefitCyl->ToFloat(),
+                                        eye.EditRefitAxis->ToFloat(), eye.EditRefitHSA->ToFloat()};
+  if (eye.refusedOverRefraction == values) return;
+  eye.refusedOverRefraction = values;
+  host_.Messages().Error(Q(pages::kMsgVertexConversion));
 }
 
 void TRefitPage::ReportCalculationError() {
@@ -519,12 +576,16 @@ void TRefitPage::ComboBoxMatSelect(QObject* sender) {
 
 void TRefitPage::BtnResetRefitClick() {
   for (Eye& eye : eyes_) {
-    for (QComboBox* list : {eye.ComboBoxMLTyp, eye.ComboBoxHLMat, eye.ComboBoxRZMat}) list->setCurrentIndex(-1);
+    for (QComboBox* list : std::initializer_list<QComboBox*>{eye.ComboBoxMLTyp, eye.ComboBoxHLMat, eye.ComboBoxRZMat})
+      list->setCurrentIndex(-1);
     eye.appliedType = -1;
     eye.carriedRfl = eye.carriedRst = pages::kNoValue;
     eye.btx.Forget();
+    eye.refusedOverRefraction.reset();
+    eye.resultFocus = nullptr;
     HideResults(eye);
     eye.RGA->setChecked(true);
+    eye.RGO->setChecked(false);
     eye.PanelRadius->hide();
     eye.ComboBoxHLMat->hide();
     eye.LabMaterial->hide();

@@ -6,9 +6,11 @@
 // which quon-calc refit uses as well; this class only reads and writes the widgets.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 #include "pages/PageHost.h"
 #include "pages/Refit.h"
@@ -20,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class TChoiceList;
 class TOrvekEdit;
 
 class TRefitPage : public QObject {
@@ -54,6 +57,11 @@ class TRefitPage : public QObject {
     double carriedRst = pages::kNoValue;
     // The BTX answer given for this eye's present inputs.
     pages::refit::BtxAnswerMemory btx;
+    // The over-refraction (sphere, cylinder, axis, vertex distance) last reported as not
+    // convertible; none while the present one converts.
+    std::optional<std::array<double, 4>> refusedOverRefraction;
+    // The result's control that had the focus when the BTX question hid the result group.
+    QPointer<QWidget> resultFocus;
     // Trial lens
     QComboBox* ComboBoxMLTyp = nullptr;
     TOrvekEdit* EditRefitRfl = nullptr;
@@ -61,7 +69,7 @@ class TRefitPage : public QObject {
     TOrvekEdit* EditRefitDptfl = nullptr;
     TOrvekEdit* EditRefitDptst = nullptr;
     TOrvekEdit* EditRefitA = nullptr;
-    QComboBox* ComboBoxHLMat = nullptr;
+    TChoiceList* ComboBoxHLMat = nullptr;
     QLabel* LabRefitRfl1 = nullptr;
     QLabel* LabRefitRfl2 = nullptr;
     QLabel* LabRefitRst1 = nullptr;
@@ -82,7 +90,7 @@ class TRefitPage : public QObject {
     TOrvekEdit* EditRefitCyl0 = nullptr;
     TOrvekEdit* EditRefitHSA0 = nullptr;
     // Final lens
-    QComboBox* ComboBoxRZMat = nullptr;
+    TChoiceList* ComboBoxRZMat = nullptr;
     QWidget* PanelRadius = nullptr;
     TOrvekEdit* EditRflRZ = nullptr;
     TOrvekEdit* EditRstRZ = nullptr;
@@ -103,6 +111,8 @@ class TRefitPage : public QObject {
   };
 
   void BuildEye(Eye& eye, QWidget* column);
+  // A material list computes its eye once a choice is settled.
+  void ConnectMaterialList(Eye& eye, TChoiceList* list);
   void SetTabOrder();
   // The eye of a control: its name begins with the eye's prefix.
   Eye& EyeOf(QObject* sender);
@@ -120,6 +130,8 @@ class TRefitPage : public QObject {
   void ShowResults(Eye& eye, const pages::refit::RefitDisplay& display);
   void HideResults(Eye& eye);
   void ReportCalculationError();
+  // The over-refraction cannot be carried to the cornea: said once per set of its values.
+  void ReportNotConvertible(Eye& eye);
   // The BTX question in a Yes/No box; Enter answers Yes.
   bool AskBtx(const TBtxQuestion& question);
 

@@ -15,14 +15,15 @@
 
 namespace pages::topo {
 
-// Input fields of one eye; names without the eye prefix "RA"/"LA".
-inline constexpr orvek::FieldSpec kRfl{"EditRfl", 2, 0.01, 5, 20, kNoValue, "Topometrie Radius flach", ""};
+// Input fields of one eye; names without the eye prefix "RA"/"LA". The corneal radii, central
+// and sagittal, also take keratometer readings in dioptres.
+inline constexpr orvek::FieldSpec kRfl{"EditRfl", 2, 0.01, 5, 20, kNoValue, "Topometrie Radius flach", "", true};
 inline constexpr orvek::FieldSpec kAflm{"EditAflm", 0, 1, -100, 180, kNoValue, "Topometrie Achse flach", "0"};
-inline constexpr orvek::FieldSpec kRst{"EditRst", 2, 0.01, 5, 20, kNoValue, "Topometrie Radius steil", ""};
-inline constexpr orvek::FieldSpec kRs1{"EditRs1", 2, 0.01, 5, 20, kNoValue, "Sagittalradius 1", ""};
-inline constexpr orvek::FieldSpec kRs2{"EditRs2", 2, 0.01, 5, 20, kNoValue, "Sagittalradius 2", ""};
-inline constexpr orvek::FieldSpec kRs3{"EditRs3", 2, 0.01, 5, 20, kNoValue, "Sagittalradius 3", ""};
-inline constexpr orvek::FieldSpec kRs4{"EditRs4", 2, 0.01, 5, 20, kNoValue, "Sagittalradius 4", ""};
+inline constexpr orvek::FieldSpec kRst{"EditRst", 2, 0.01, 5, 20, kNoValue, "Topometrie Radius steil", "", true};
+inline constexpr orvek::FieldSpec kRs1{"EditRs1", 2, 0.01, 5, 20, kNoValue, "Sagittalradius 1", "", true};
+inline constexpr orvek::FieldSpec kRs2{"EditRs2", 2, 0.01, 5, 20, kNoValue, "Sagittalradius 2", "", true};
+inline constexpr orvek::FieldSpec kRs3{"EditRs3", 2, 0.01, 5, 20, kNoValue, "Sagittalradius 3", "", true};
+inline constexpr orvek::FieldSpec kRs4{"EditRs4", 2, 0.01, 5, 20, kNoValue, "Sagittalradius 4", "", true};
 inline constexpr orvek::FieldSpec kMw{"EditMw", 0, 1, 15, 35, kNoValue, "Messwinkel", "30"};
 // Display only: the axis of the steep meridian.
 inline constexpr orvek::FieldSpec kAxis1{"EditAxis1", 0, 1, -1000, 1000, kNoValue, "Achse steil", "90"};

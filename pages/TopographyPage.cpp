@@ -1,5 +1,6 @@
 #include "pages/TopographyPage.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,8 +63,9 @@ TTopographyPage::TTopographyPage(TPageHost& host, QObject* parent) : QObject(par
 }
 
 void TTopographyPage::SetTabOrder() {
-  // Enter walks the right eye's inputs in reading order and its transfer button, then the
-  // left eye's; the disabled steep axis is no stop.
+  // Tab and Enter walk the right eye's inputs in reading order and its transfer button,
+  // then the left eye's: each eye's values go over on their own. The disabled steep axis is
+  // no stop.
   std::vector<QWidget*> order;
   for (const Eye& e : eyes_) {
     order.insert(order.end(), {e.EditRfl, e.EditAflm, e.EditRst});
@@ -191,16 +193,21 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   r->setColumnMinimumWidth(4, 10);
   r->setColumnMinimumWidth(6, 44);
   r->setColumnStretch(8, 1);
-  eye.BtnTransfer = new QPushButton("Werte übertragen", out);
+  // Alt+W for the right eye, Alt+T for the left.
+  eye.BtnTransfer = new QPushButton(right ? "&Werte übertragen" : "Werte über&tragen", out);
   eye.BtnTransfer->setObjectName(right ? "BtnTransferR" : "BtnTransferL");
   eye.BtnTransfer->setToolTip("Radien, Achse und Exzentrizität in den Anpassvorschlag übertragen");
   NameForEye(eye.BtnTransfer, "Werte in den Anpassvorschlag übertragen", right);
   KeepPlaceWhenHidden(eye.BtnTransfer);
   eye.BtnTransfer->hide();
-  if (right)
-    connect(eye.BtnTransfer, &QPushButton::clicked, this, [this] { BtnTransferRClick(); });
-  else
-    connect(eye.BtnTransfer, &QPushButton::clicked, this, [this] { BtnTransferLClick(); });
+  connect(eye.BtnTransfer, &QPushButton::clicked, this, [this, &eye] {
+    // Pressed by its mnemonic while a field is being edited, the button first leaves that
+    // field, so the values transferred are the ones computed from what was typed.
+    if (QApplication::focusWidget() != eye.BtnTransfer && eye.BtnTransfer->isVisible())
+      eye.BtnTransfer->setFocus(Qt::OtherFocusReason);
+    if (eye.BtnTransfer->isHidden()) return;  // the values are no longer complete
+    eye.right ? BtnTransferRClick() : BtnTransferLClick();
+  });
   r->addWidget(eye.BtnTransfer, 4, 0, 1, 4, Qt::AlignLeft);
   v->addWidget(out);
   v->addStretch(1);
@@ -286,8 +293,8 @@ void TTopographyPage::ShowDirections(Eye& eye, const std::array<QString, 4>& tex
     eye.Label[i]->setText(texts[i]);
     eye.LabelExz[i]->setText(texts[i]);
     // A screen reader hears the meridian with the field, as the eye sees it beside it.
-    eye.EditRs[i]->setAccessibleDescription("Meridian " + texts[i]);
-    eye.EditE[i]->setAccessibleDescription("Meridian " + texts[i]);
+    eye.EditRs[i]->SetDescription("Meridian " + texts[i]);
+    eye.EditE[i]->SetDescription("Meridian " + texts[i]);
   }
 }
 
@@ -313,22 +320,11 @@ void TTopographyPage::BtnResetTOPOClick() {
 }
 
 void TTopographyPage::Transfer(Eye& eye) {
-  QWidget* firstFit = host_.Page(kPageFirstFit);
-  const std::pair<TOrvekEdit*, const char*> copies[] = {{eye.EditRfl, "EditFitRfl"},
-                                                        {eye.EditRst, "EditFitRst"},
-                                                        {eye.EditEm, "EditFitExz"},
-                                                        {eye.EditAflm, "EditFitAflm"}};
-  std::vector<TOrvekEdit*> written;
-  for (const auto& [from, name] : copies) {
-    auto* to = firstFit ? firstFit->findChild<TOrvekEdit*>(eye.prefix + name) : nullptr;
-    if (!to) continue;  // a field the first-fit page does not have is skipped
-    to->setText(from->text());
-    written.push_back(to);
-  }
-  host_.BringToFront(kPageFirstFit);
-  // A value the first-fit field would refuse (a mean eccentricity beyond its range) must
-  // not reach its calculation: it gets the shared message and is emptied, as if typed.
-  for (TOrvekEdit* to : written)
-    if (!to->text().isEmpty() && orvek::IsOutOfRange(to->ToFloat(), to->MinValue(), to->MaxValue()))
-      ReportOutOfRange(host_.Messages(), to);
+  TKeratometryTransfer transfer;
+  transfer.rightEye = eye.right;
+  transfer.rfl = eye.EditRfl->text();
+  transfer.rst = eye.EditRst->text();
+  transfer.exz = eye.EditEm->text();
+  transfer.aflm = eye.EditAflm->text();
+  host_.TransferKeratometry(transfer);
 }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
@@ -19,13 +22,18 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/Style.h"
 #include "controls/OrvekEdit.h"
 #include "tests/ScriptedMessages.h"
+
+// Test failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -88,6 +96,23 @@ class MainFormTest : public ::testing::Test {
     if (p->isVisible()) f->show();  // a layout shows late-added children only later
     form->ConnectOutOfRange(f);
     return f;
+  }
+
+  // A key as the practitioner presses it: on the control that has the focus.
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : form.get(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+  }
+  QString Focused() const {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+  }
+  int InFront() const { return form->PageControl()->currentIndex(); }
+  // Types into the focused field and leaves it with Enter.
+  void TypeHere(const QString& text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    Press(Qt::Key_Return);
   }
 
   QTemporaryDir dir;
@@ -312,6 +337,152 @@ TEST_F(MainFormTest, EnterMovesTheFocusOnLikeTab) {
   EXPECT_EQ(QApplication::focusWidget(), second);
   EXPECT_TRUE(second->text().isEmpty());
   EXPECT_EQ(messages.Texts(ScriptedMessages::Kind::Error).size(), 1u);
+}
+
+// The focus is visible from the start, on the start page's first entry; a page brought to
+// the front by an entry, a tab, a key or "Übersicht" has it on its first empty input.
+TEST_F(MainFormTest, APageComesToTheFrontWithTheFocusWhereTypingStarts) {
+  StartShown();
+  EXPECT_EQ(Focused(), "SpeedBtnFit");
+  Press(Qt::Key_Space);
+  EXPECT_EQ(InFront(), kPageFirstFit);
+  EXPECT_EQ(Focused(), "RAEditFitRfl");
+  TypeHere("7,80");
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(InFront(), kPageRefit);
+  EXPECT_EQ(Focused(), "RAComboBoxMLTyp");
+  QTabBar* bar = form->PageControl()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kPageFirstFit).center());
+  EXPECT_EQ(Focused(), "RAEditFitRst");  // the first empty input
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kPageTopographie).center());
+  EXPECT_EQ(Focused(), "RAEditRfl");
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(Focused(), "EditHSASph");
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(Focused(), "EditQ");
+  Press(Qt::Key_Udiaeresis, Qt::AltModifier);  // "Übersicht"
+  QTRY_COMPARE(InFront(), static_cast<int>(kPageInformation));
+  EXPECT_EQ(Focused(), "SpeedBtnFit");
+  // A page with nothing to type into keeps the focus on the way back.
+  Click("SpeedButton4");
+  EXPECT_EQ(InFront(), kPageContact);
+  EXPECT_EQ(Focused(), "SpeedBtnBack");
+  EXPECT_TRUE(messages.log.empty());
+}
+
+// Ctrl+Tab and Ctrl+PageDown bring the next page with a shown tab to the front, Ctrl+Shift+
+// Tab and Ctrl+PageUp the one before, from every kind of control; hidden pages are passed
+// over, and what is typed next goes into the page brought to the front.
+TEST_F(MainFormTest, PageKeysWorkFromEveryControlAndPassHiddenPages) {
+  StartShown();
+  // The refit page's lists and its check box shown: a trial type and a trial radius.
+  form->SetView(kPageRefit);
+  auto* type = form->FindControl<QComboBox>(QStringLiteral("RAComboBoxMLTyp"));
+  type->setCurrentIndex(4);
+  emit type->activated(4);
+  form->FindControl<QWidget>(QStringLiteral("RAEditRefitRfl"))->setFocus();
+  TypeHere("7,80");
+  ASSERT_TRUE(form->FindControl<QWidget>(QStringLiteral("RACheckBoxSetRst"))->isVisible());
+
+  const struct {
+    const char* control;
+    int page;
+  } from[] = {{"RAEditFitRfl", kPageFirstFit},    {"RAComboBoxMLTyp", kPageRefit}, {"RAComboBoxHLMat", kPageRefit},
+              {"RACheckBoxSetRst", kPageRefit},   {"RAEditRfl", kPageTopographie}, {"EditHSASph", kPageHSA},
+              {"EditQ", kPageQWert},              {"SpeedBtnFit", kPageInformation}};
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int step;
+  } keys[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+              {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+              {Qt::Key_PageDown, Qt::ControlModifier, 1},
+              {Qt::Key_PageUp, Qt::ControlModifier, -1}};
+  // The pages with a shown tab, in order.
+  const std::vector<int> shown = {kPageFirstFit, kPageRefit, kPageTopographie, kPageHSA, kPageQWert};
+  for (const auto& f : from) {
+    for (const auto& k : keys) {
+      form->SetView(f.page);
+      QWidget* control = form->FindControl<QWidget>(QString::fromLatin1(f.control));
+      control->setFocus();
+      QApplication::processEvents();
+      ASSERT_EQ(Focused(), f.control);
+      Press(k.key, k.modifiers);
+      int expected = 0;
+      if (f.page == kPageInformation) {
+        expected = k.step > 0 ? kPageFirstFit : kPageQWert;
+      } else {
+        const auto at = std::find(shown.begin(), shown.end(), f.page) - shown.begin();
+        expected = shown[static_cast<size_t>((at + k.step + 5) % 5)];
+      }
+      EXPECT_EQ(InFront(), expected) << f.control << " key " << k.key << " step " << k.step;
+      EXPECT_TRUE(form->Page(expected)->isAncestorOf(QApplication::focusWidget())) << f.control;
+    }
+  }
+  // Digits typed after leaving the refit page from its material list go to the page in
+  // front, not into the prescription lens.
+  form->SetView(kPageRefit);
+  auto* material = form->FindControl<QWidget>(QStringLiteral("RAComboBoxHLMat"));
+  material->setFocus();
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), "7,9");
+  EXPECT_EQ(form->FindControl<QLineEdit>(QStringLiteral("RAEditRfl"))->text(), "7,9");
+  EXPECT_EQ(form->FindControl<QLineEdit>(QStringLiteral("RAEditRflRZ"))->text(), "7,80");
+
+  // With the information material the video page is one of them.
+  form.reset();
+  WriteFile(QStringLiteral("QUON_Razerid.wmv"), "video");
+  StartShown();
+  form->SetView(kPageQWert);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(InFront(), kPageVideo);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(InFront(), kPageFirstFit);
+  Press(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(InFront(), kPageVideo);
+}
+
+// The bar's buttons by their Alt letters, "Neu rechnen" also by F5; no two controls shown
+// together share a letter, and screen readers hear the names without the mark.
+TEST_F(MainFormTest, BarButtonsByKeyboard) {
+  StartShown();
+  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("BtnClose"))->text(), "&Beenden");
+  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("SpeedBtnBack"))->text(), "&Übersicht");
+  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("BtnReset"))->text(), "&Neu rechnen");
+
+  Press(Qt::Key_Space);  // the first entry: the first-fit page
+  auto* rfl = form->FindControl<QLineEdit>(QStringLiteral("RAEditFitRfl"));
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_N, Qt::AltModifier}, std::pair{Qt::Key_F5, Qt::NoModifier}}) {
+    rfl->setFocus();
+    TypeHere("7,80");
+    QTest::keyClicks(QApplication::focusWidget(), "7,6");  // the steep radius, not yet left
+    Press(key, modifiers);
+    QTRY_COMPARE(rfl->text(), QString());
+    EXPECT_EQ(Focused(), "RAEditFitRfl");
+    EXPECT_EQ(InFront(), kPageFirstFit);
+  }
+  EXPECT_TRUE(messages.log.empty());
+
+  // Each page in front: the letters of the shown buttons differ.
+  for (int page : {kPageFirstFit, kPageRefit, kPageTopographie, kPageHSA, kPageQWert, kPageInformation}) {
+    form->SetView(page);
+    std::map<QString, QString> letters;
+    for (auto* button : form->findChildren<QAbstractButton*>()) {
+      if (!button->isVisible()) continue;
+      const QString text = button->text();
+      const auto amp = text.indexOf(QLatin1Char('&'));
+      EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).contains('&'))
+          << button->objectName().toStdString();
+      if (amp < 0 || amp + 1 >= text.size()) continue;
+      const QString letter = text.mid(amp + 1, 1).toUpper();
+      EXPECT_EQ(letters.count(letter), 0u) << button->objectName().toStdString() << " and "
+                                           << letters[letter].toStdString() << " on page " << page;
+      letters[letter] = button->objectName();
+    }
+  }
+
+  Press(Qt::Key_B, Qt::AltModifier);
+  QTRY_VERIFY(!form->isVisible());
 }
 
 TEST_F(MainFormTest, CaptionAndVersionLabelShowVersionAndFileDate) {

@@ -139,6 +139,23 @@ TEST(CommandHelp, TheRangeShownIsTheRangeTheCommandChecks) {
   }
 }
 
+// The corneal radii of fit and topo take keratometer readings, and their help says so with
+// the reading's bounds and an example; no other option does (the trial and final lens radii
+// of refit among them).
+TEST(CommandHelp, KeratometerReadingsAreExplainedWhereTheyAreTaken) {
+  std::vector<std::string> taking;
+  for (const auto& help : cli::CommandHelps())
+    for (const auto& o : help.options) {
+      const std::string text = cli::OptionDescription(o, ',');
+      const bool explained = text.find("ein Wert von 30,00 bis 60,00 gilt als Keratometerwert K in dpt und wird zum "
+                                       "Radius 337,5 / K mm (43,25 dpt: 7,80 mm)") != std::string::npos;
+      EXPECT_EQ(explained, o.field && o.field->takesDioptres) << help.name << " --" << o.name << ": " << text;
+      if (explained) taking.push_back(std::string(help.name) + " " + o.name);
+    }
+  EXPECT_EQ(taking, (std::vector<std::string>{"fit rfl", "fit rst", "topo rfl", "topo rst", "topo rs1", "topo rs2",
+                                              "topo rs3", "topo rs4"}));
+}
+
 TEST(CommandHelp, TheValueShownAsPresetIsWhatTheCommandTakesWithoutTheOption) {
   int presets = 0;
   for (const Baseline& b : kBaselines) {

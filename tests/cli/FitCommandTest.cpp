@@ -144,6 +144,40 @@ TEST(FitCommand, ExtremeInputExitsWithStatusThreeAndItsMessage) {
   EXPECT_EQ(r.err, "Der berechnete Radius von 20,05 mm liegt außerhalb des Bereichs von 5,00 bis 20,00 mm.\n");
 }
 
+// A keratometer reading in dioptres gives the proposal of the radius it stands for; values
+// around the readings keep the range message.
+TEST(FitCommand, CornealRadiiTakeKeratometerReadings) {
+  struct {
+    const char* option;
+    const char* reading;
+    const char* radius;  // nullptr: refused as out of range
+  } const cases[] = {
+      {"--rfl", "43,25", "7.80"}, {"--rst", "44.41", "7.60"},  {"--rfl", "30", "11.25"},
+      {"--rfl", "29,995", "11.25"}, {"--rst", "60", "5.63"},  {"--rst", "60,004", "5.63"},
+      {"--rfl", "29,99", nullptr},  {"--rfl", "25", nullptr},  {"--rst", "60,01", nullptr},
+  };
+  auto with = [](const char* option, const char* value) {
+    std::vector<std::string> a = FitArgs({"--json"});
+    for (size_t i = 0; i + 1 < a.size(); ++i)
+      if (a[i] == option) a[i + 1] = value;
+    return a;
+  };
+  for (const auto& c : cases) {
+    const CliRun r = Calc(with(c.option, c.reading));
+    if (!c.radius) {
+      EXPECT_EQ(r.status, 2) << c.reading;
+      EXPECT_NE(r.err.find("ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00"), std::string::npos) << r.err;
+      continue;
+    }
+    const CliRun same = Calc(with(c.option, c.radius));
+    EXPECT_EQ(r.status, same.status) << c.reading;
+    EXPECT_EQ(r.out, same.out) << c.reading;
+    EXPECT_EQ(r.err, same.err) << c.reading;
+  }
+  // The example reading: the flat radius 7.80 of the first-fit example.
+  EXPECT_NE(Calc(with("--rfl", "43,25")).out.find("\"r0fl\": 7.85,"), std::string::npos);
+}
+
 TEST(FitCommand, NoValueIsRefusedWithStatusTwo) {
   std::vector<std::string> a = FitArgs();
   a[6] = "-99";  // --aflm

@@ -44,6 +44,32 @@ TEST(TopoCommand, JsonAndPlain) {
   EXPECT_NE(r.err.find("[Messwinkel]"), std::string::npos) << r.err;
 }
 
+// Central and sagittal radii given as keratometer readings: the values of the radii they
+// stand for (43,25 dpt 7,80 mm, 44,41 dpt 7,60 mm, 42,19 dpt 8,00 mm, 42,72 dpt 7,90 mm,
+// 41,67 dpt 8,10 mm, 43,83 dpt 7,70 mm).
+TEST(TopoCommand, RadiiTakeKeratometerReadings) {
+  const std::vector<std::string> radii = {"topo", "--rfl", "7.80", "--rst", "7.60", "--aflm", "0",
+                                          "--rs1", "8.00", "--rs2", "7.90", "--rs3", "8.10",
+                                          "--rs4", "7.70"};
+  const std::vector<std::string> readings = {"topo", "--rfl", "43,25", "--rst", "44,41", "--aflm", "0",
+                                             "--rs1", "42,19", "--rs2", "42,72", "--rs3", "41,67",
+                                             "--rs4", "43,83"};
+  const CliRun expected = Calc(radii);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  EXPECT_EQ(Calc(readings).out, expected.out);
+  // The axis and the angle are no radii: 40 stays an angle, refused as one.
+  std::vector<std::string> angle = readings;
+  angle.insert(angle.end(), {"--mw", "40"});
+  EXPECT_EQ(Calc(angle).status, 2);
+  std::vector<std::string> beyond = readings;
+  beyond[8] = "60,01";
+  const CliRun refused = Calc(beyond);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("[Sagittalradius 1] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00"),
+            std::string::npos)
+      << refused.err;
+}
+
 TEST(TopoCommand, NoValueIsRefusedWithStatusTwo) {
   // The reproducer: before, status 0 with "Torizität zentral:  mm" and JSON nulls.
   for (bool json : {false, true}) {

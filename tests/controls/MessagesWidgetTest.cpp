@@ -82,6 +82,31 @@ TEST_F(MessageBoxes, EnterPressesTheDefaultTheCallerNamed) {
   }
 }
 
+// Letters typed a moment too late for a field land in the question: they answer nothing.
+// Alt and the underlined letter does.
+TEST_F(MessageBoxes, PlainLettersDoNotAnswerAQuestion) {
+  struct Case {
+    Qt::KeyboardModifiers modifiers;
+    bool yes;
+  } cases[] = {{Qt::AltModifier, false}, {Qt::NoModifier, true}};
+  for (const Case& c : cases) {
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      // Whatever happens, the box closes in the end.
+      QTimer::singleShot(3000, box, [box] { box->reject(); });
+      QTest::keyClicks(box, "on");  // the end of "Boston", typed on
+      QTest::keyClick(box, Qt::Key_J);
+      QApplication::processEvents();
+      stillOpen = QApplication::activeModalWidget() == box;
+      QTest::keyClick(box, c.modifiers == Qt::AltModifier ? Qt::Key_N : Qt::Key_Return, c.modifiers);
+    });
+    EXPECT_EQ(messages.Confirm("BTX als endgültige Linse berechnen?", TAnswer::Yes), c.yes);
+    EXPECT_TRUE(stillOpen);
+  }
+}
+
 TEST_F(MessageBoxes, KeyboardComesBackWhereItWas) {
   // A question raised while the focus moves on (as Enter leaves a field): afterwards the
   // keyboard is in the field it moved to, and typing goes on there.

@@ -124,6 +124,66 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{" 7 , 8 ", 0.01, 2, "7.80", 7.8}, LeaveCase{"11,55", 0.1, 1, "11.6", 11.6},
                       LeaveCase{"-0,001", 0.01, 2, "0.00", 0.0}, LeaveCase{"7.875", 0.05, 2, "7.90", 7.9}));
 
+// A corneal radius field typed with a keratometer reading: the radius it stands for, a note
+// in the tooltip and the accessible description until the text changes, and the range
+// message for the values around the readings.
+struct ReadingCase {
+  const char* name;
+  const char* typed;
+  const char* after;  // the text after leaving; nullptr: refused as out of range
+  const char* note;   // the conversion note; empty: none
+};
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
+
+class OrvekEditReadingTest : public OrvekEditTest, public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(OrvekEditReadingTest, KeratometerReadingBecomesTheRadius) {
+  const ReadingCase& c = GetParam();
+  field->ConfigureNumeric(orvek::FieldSpec{"EditFitRfl", 2, 0.01, 5, 20, -99.0, "Radius flach", "", true});
+  field->SetDescription(QStringLiteral("Meridian 90°"));
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(field, QString::fromUtf8(c.typed));
+  events.clear();
+  QTest::keyClick(field, Qt::Key_Tab);
+  if (!c.after) {
+    EXPECT_EQ(events, (std::vector<std::string>{std::string("range:") + field->text().toStdString(),
+                                                "exit:" + field->text().toStdString()}));
+    EXPECT_EQ(field->ConversionNote(), QString());
+    return;
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{std::string("exit:") + c.after}));
+  EXPECT_EQ(field->text().toStdString(), c.after);
+  EXPECT_EQ(field->ConversionNote(), QString::fromUtf8(c.note));
+  EXPECT_EQ(field->toolTip(), QString::fromUtf8(c.note));
+  const QString description = *c.note ? QStringLiteral("Meridian 90°; ") + QString::fromUtf8(c.note)
+                                      : QStringLiteral("Meridian 90°");
+  EXPECT_EQ(field->accessibleDescription(), description);
+
+  // Passing through keeps the note; a changed value takes it away, the page's own
+  // description stays.
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_Tab);
+  EXPECT_EQ(field->toolTip(), QString::fromUtf8(c.note));
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(field->toolTip(), QString());
+  EXPECT_EQ(field->accessibleDescription(), QStringLiteral("Meridian 90°"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, OrvekEditReadingTest,
+    ::testing::Values(ReadingCase{"Radius", "7,80", "7.80", ""},
+                      ReadingCase{"UpperRadius", "20", "20.00", ""},
+                      ReadingCase{"JustAboveTheRadii", "20,01", nullptr, ""},
+                      ReadingCase{"BetweenRadiiAndReadings", "25", nullptr, ""},
+                      ReadingCase{"JustBelowTheReadings", "29,99", nullptr, ""},
+                      ReadingCase{"LowerEdge", "30", "11.25", "30,00 dpt → 11,25 mm"},
+                      ReadingCase{"Flat", "43,25", "7.80", "43,25 dpt → 7,80 mm"},
+                      ReadingCase{"Steep", "44.5", "7.58", "44,50 dpt → 7,58 mm"},
+                      ReadingCase{"UpperEdge", "60", "5.63", "60,00 dpt → 5,63 mm"},
+                      ReadingCase{"JustAboveTheReadings", "60,01", nullptr, ""}),
+    [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(OrvekEditTest, UnreadableTextReadsAsDefaultAndIsReportedAsOutOfRange) {
   // The user must learn which field holds no number, whatever the range; the page's
   // range handling then empties it.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/ExactFixed.h"
@@ -89,6 +90,56 @@ TEST(OrvekValue, FormatFixedRoundsDecimalHalvesAwayFromZero) {
   EXPECT_EQ(orvek::FormatFixed(-0.0, 2), "0.00");
   EXPECT_EQ(orvek::FormatFixed(-0.004, 2), "0.00");
   EXPECT_EQ(orvek::FormatFixed(-4.72, 2, ','), "-4,72");
+}
+
+// A corneal radius field reads a keratometer reading (30 to 60 after rounding to its step) as
+// the radius 337.5 / K rounded to its step; everything else stays as typed.
+struct ReadingCase {
+  const char* name;
+  const char* typed;
+  const char* text;        // after leaving
+  double dioptres;         // the reading taken; 0: none
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
+
+class DioptreReadingTest : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(DioptreReadingTest, CornealRadiusFieldTakesKeratometerReadings) {
+  const ReadingCase& c = GetParam();
+  const orvek::FieldSpec radius{"EditFitRfl", 2, 0.01, 5, 20, -99, "Radius flach", "", true};
+  const auto r = orvek::FormatOnExit(c.typed, radius);
+  ASSERT_EQ(r.status, orvek::ExitResult::Status::Formatted);
+  EXPECT_EQ(r.text, c.text);
+  EXPECT_EQ(r.dioptres.value_or(0.0), c.dioptres);
+  EXPECT_EQ(orvek::ReadValue(r.text, radius.step, -99), r.value);
+  // A field without the rule keeps every value as typed.
+  orvek::FieldSpec plain = radius;
+  plain.takesDioptres = false;
+  EXPECT_FALSE(orvek::FormatOnExit(c.typed, plain).dioptres.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, DioptreReadingTest,
+    ::testing::Values(ReadingCase{"Radius", "7,80", "7.80", 0}, ReadingCase{"UpperRadius", "20", "20.00", 0},
+                      ReadingCase{"BetweenRadiiAndReadings", "25", "25.00", 0},
+                      ReadingCase{"JustBelowReadings", "29,99", "29.99", 0},
+                      ReadingCase{"RoundedOntoTheLowerEdge", "29,995", "11.25", 30},
+                      ReadingCase{"LowerEdge", "30", "11.25", 30}, ReadingCase{"Flat", "43,25", "7.80", 43.25},
+                      ReadingCase{"Steep", "44.50", "7.58", 44.5},
+                      ReadingCase{"ExactHalfGoesUp", "36", "9.38", 36},
+                      ReadingCase{"UpperEdgeExactHalf", "60", "5.63", 60},
+                      ReadingCase{"RoundedOntoTheUpperEdge", "60,004", "5.63", 60},
+                      ReadingCase{"JustAboveReadings", "60,01", "60.01", 0}),
+    [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
+
+TEST(OrvekValue, RadiusFromDioptresIsTheKeratometricRule) {
+  EXPECT_EQ(orvek::RadiusFromDioptres(43.25, 0.01), 7.80);
+  EXPECT_EQ(orvek::RadiusFromDioptres(45, 0.05), 7.50);
+  EXPECT_FALSE(orvek::RadiusFromDioptres(0, 0.01).has_value());
+  EXPECT_FALSE(orvek::RadiusFromDioptres(NAN, 0.01).has_value());
+  EXPECT_TRUE(orvek::IsDioptreReading(30) && orvek::IsDioptreReading(60));
+  EXPECT_FALSE(orvek::IsDioptreReading(29.99) || orvek::IsDioptreReading(60.01));
 }
 
 TEST(OrvekValue, RangeBoundsBelongToTheRange) {

@@ -155,13 +155,33 @@ TEST_F(FirstFitPage, UnsuitableRightEyeStopsTheLeftEyeToo) {
   // Each further leave of any field shows the message once, and the left eye, though
   // complete and fresh again, is not proposed in that handling.
   page->State(1).start = true;
+  Field("LAEditFitHSA")->setFocus();
+  QApplication::processEvents();
   messages.Clear();
   Type("LAEditFitHSA", "13");
   EXPECT_EQ(messages.Texts(Kind::Information).size(), 1u);
   EXPECT_TRUE(page->State(1).start);
+  Field("RAEditFitHSA")->setFocus();
+  QApplication::processEvents();
   messages.Clear();
   Type("RAEditFitHSA", "12");
   EXPECT_EQ(messages.Texts(Kind::Information).size(), 1u);
+}
+
+// A proposal the right eye's new inputs refuse goes from the screen even when the fresh,
+// unsuitable left eye then ends the handling.
+TEST_F(FirstFitPage, NoEarlierProposalStaysWhenTheOtherEyeEndsTheHandling) {
+  messages.answers = {false};  // no prism
+  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"16", "9.75", "0", "5"});
+  ASSERT_TRUE(Shown("RAGroupBoxFit"));
+  EnterEye("LA", {"7.80", "7.60", "0", "0.70", "11.5"}, {"-3", "-1", "180", "12"});
+  ASSERT_TRUE(Shown("RAGroupBoxFit"));
+  messages.Clear();
+  Type("RAEditFitHSA", "25");  // +16 / +9,75 cannot be carried to the cornea at 25 mm
+  EXPECT_EQ(messages.Texts(Kind::Error),
+            std::vector<QString>{"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."});
+  EXPECT_FALSE(messages.Texts(Kind::Information).empty());  // the left eye's suitability
+  EXPECT_FALSE(Shown("RAGroupBoxFit"));
 }
 
 TEST_F(FirstFitPage, PrismQuestionYesAndNo) {
@@ -294,12 +314,15 @@ TEST_F(FirstFitPage, InfoButtonShowsTheHint) {
   EXPECT_EQ(messages.log[0].text, "Wenn kein Wert vorliegt, sollten Sie hier 0,46 eintragen!");
 }
 
-// The practitioner's way: the cursor starts in the flat radius, every value is typed and
-// left with Enter alone, and Enter leads from field to field.
+// The practitioner's way: the cursor starts in the right flat radius, every value of both
+// eyes is typed and left with Enter alone; Enter leads from the right eye's last input to
+// the left eye's first and from the left eye's last to the copy buttons, never to
+// "Berechnen", and Space or the button's Alt letter copies.
 struct LocaleCase {
   const char* locale;
-  QStringList typed;
-  QString order;
+  QStringList typed;  // one eye's values; the left eye's flat radius a keratometer reading
+  QString right;
+  QString left;
 };
 
 void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
@@ -317,27 +340,33 @@ class FirstFitKeyboard : public FirstFitPage, public ::testing::WithParamInterfa
   }
 };
 
-TEST_P(FirstFitKeyboard, TypedWithEnterAndCopied) {
+TEST_P(FirstFitKeyboard, BothEyesTypedWithEnterAndCopied) {
   const LocaleCase& c = GetParam();
   Field("RAEditFitRfl")->setFocus();
   QApplication::processEvents();
-  for (const QString& value : c.typed) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(qobject_cast<TOrvekEdit*>(w), nullptr) << value.toStdString();
-    QTest::keyClicks(w, value);
-    QTest::keyClick(w, Qt::Key_Return);
-    QApplication::processEvents();
+  for (const QString eye : {"RA", "LA"}) {
+    for (int i = 0; i < c.typed.size(); ++i) {
+      QWidget* w = QApplication::focusWidget();
+      ASSERT_NE(qobject_cast<TOrvekEdit*>(w), nullptr) << eye.toStdString() << i;
+      EXPECT_TRUE(w->objectName().startsWith(eye)) << w->objectName().toStdString();
+      QTest::keyClicks(w, eye == "LA" && i == 0 ? QStringLiteral("43,25") : c.typed[i]);
+      QTest::keyClick(w, Qt::Key_Return);
+      QApplication::processEvents();
+    }
+    ASSERT_TRUE(Shown(eye + "GroupBoxFit"));
   }
   EXPECT_TRUE(messages.log.empty());
-  ASSERT_TRUE(Shown("RAGroupBoxFit"));
-  // Enter after the vertex distance reaches the right eye's "Berechnen"; the next Enter
-  // goes on to the left eye, not into the right eye's proposal.
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RABtnCalculate");
+  EXPECT_EQ(Text("LAEditFitRfl"), "7.80");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RABtnfitToClipboard");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(QApplication::clipboard()->text(), c.right);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "LAEditFitRfl");
-
-  form->FindControl<QPushButton>("RABtnfitToClipboard")->click();
-  EXPECT_EQ(QApplication::clipboard()->text(), c.order);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "LABtnfitToClipboard");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RAEditFitRfl");
+  // Alt+P copies the left eye's proposal from wherever the keyboard is.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+  QTRY_COMPARE(QApplication::clipboard()->text(), c.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,20 +374,70 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LocaleCase{"de_DE.UTF-8",
                    {"7,80", "7,60", "0", "0,45", "11,5", "-3,00", "-1,00", "180", "12"},
-                   "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe"},
+                   "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe",
+                   "LA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe"},
         LocaleCase{"C.UTF-8",
                    {"7.80", "7.60", "0", "0.45", "11.5", "-3.00", "-1.00", "180", "12"},
-                   "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe"}));
+                   "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe",
+                   "LA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe"}));
 
-TEST_F(FirstFitPage, ResultBoxesFollowBothEyesInEnterOrder) {
-  // Reading order inside a box: R0 flat, R0 steep, dg, then the powers and the prism.
-  const char* order[] = {"RAEditFitHSA", "RABtnCalculate", "LAEditFitRfl"};
-  for (size_t i = 0; i + 1 < std::size(order); ++i)
-    EXPECT_EQ(form->FindControl<QWidget>(order[i])->nextInFocusChain()->objectName(), order[i + 1]);
-  EXPECT_EQ(Field("LAEditFitHSA")->nextInFocusChain()->objectName(), "LABtnCalculate");
-  EXPECT_EQ(form->FindControl<QWidget>("LABtnCalculate")->nextInFocusChain()->objectName(), "RAEditFitR0fl");
+TEST_F(FirstFitPage, TabWalksTheInputsThenTheResultBoxesInReadingOrder) {
+  const char* order[] = {"RAEditFitHSA", "LAEditFitRfl"};
+  EXPECT_EQ(Field(order[0])->nextInFocusChain()->objectName(), order[1]);
+  EXPECT_EQ(Field("LAEditFitHSA")->nextInFocusChain()->objectName(), "RAEditFitR0fl");
   EXPECT_EQ(Field("RAEditFitR0st")->nextInFocusChain()->objectName(), "RAEditFitDg");
   EXPECT_EQ(Field("RAEditFitDptst")->nextInFocusChain()->objectName(), "RAEditFitPrs");
+  EXPECT_EQ(form->FindControl<QWidget>("RABtnfitToClipboard")->nextInFocusChain()->objectName(), "RAEditFitA");
+  // "Berechnen" only leaves the field by a click; the keyboard passes it by.
+  EXPECT_EQ(form->FindControl<QWidget>("RABtnCalculate")->focusPolicy(), Qt::ClickFocus);
+}
+
+// Each eye's copy button answers to its own Alt letter, shown underlined, while the
+// screen reader hears its name without the mark; pressed while a value is being typed, it
+// first leaves that field and copies the proposal of the value typed.
+TEST_F(FirstFitPage, CopyByTheButtonsAltLetter) {
+  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  auto* copy = form->FindControl<QPushButton>("RABtnfitToClipboard");
+  EXPECT_EQ(copy->text(), "&Kopieren");
+  EXPECT_EQ(form->FindControl<QPushButton>("LABtnfitToClipboard")->text(), "Ko&pieren");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(copy)->text(QAccessible::Name), "Vorschlag kopieren, rechtes Auge");
+  TOrvekEdit* sph = Field("RAEditFitSph");
+  sph->setFocus();
+  QApplication::processEvents();
+  sph->selectAll();
+  QTest::keyClicks(sph, "-4");
+  QApplication::clipboard()->clear();
+  QTest::keyClick(sph, Qt::Key_K, Qt::AltModifier);
+  QTRY_VERIFY(!QApplication::clipboard()->text().isEmpty());
+  EXPECT_EQ(Text("RAEditFitSph"), "-4.00");
+  EXPECT_TRUE(QApplication::clipboard()->text().contains("F´=-3,50")) << QApplication::clipboard()->text().toStdString();
+  EXPECT_TRUE(messages.log.empty());
+  // The keyboard is back where it was: typing goes on in the field.
+  EXPECT_EQ(QApplication::focusWidget(), sph);
+}
+
+// A keratometer's readings in dioptres, typed into the radius fields, give the proposal of
+// the radii they stand for; each field tells what it made of its reading.
+TEST_F(FirstFitPage, KeratometerReadingsInDioptres) {
+  EnterEye("RA", {"43,25", "44,41", "0", "0,45", "11,5"}, {"-3", "-1", "180", "12"});
+  EXPECT_EQ(Text("RAEditFitRfl"), "7.80");
+  EXPECT_EQ(Text("RAEditFitRst"), "7.60");
+  EXPECT_EQ(Field("RAEditFitRfl")->toolTip(), "43,25 dpt → 7,80 mm");
+  EXPECT_EQ(Field("RAEditFitRst")->accessibleDescription(), "44,41 dpt → 7,60 mm");
+  EXPECT_EQ(Text("RAEditFitHHAstig"), "-1,27");
+  EXPECT_EQ(Text("RAEditFitR0fl"), "7,85");
+  EXPECT_TRUE(messages.log.empty());
+  // Swapped readings: the radii are exchanged, and the notes of the values gone with them.
+  EnterEye("LA", {"44,41", "43,25"}, {});
+  EXPECT_EQ(Text("LAEditFitRfl"), "7,80");
+  EXPECT_EQ(Text("LAEditFitRst"), "7,60");
+  EXPECT_EQ(Field("LAEditFitRfl")->toolTip(), "");
+  // Around the readings the range message stays.
+  Type("RAEditFitRfl", "25");
+  ASSERT_EQ(messages.Texts(Kind::Error).size(), 1u);
+  EXPECT_EQ(messages.Texts(Kind::Error)[0],
+            "Der angegebene Wert für [Radius flach] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00");
+  EXPECT_EQ(Field("RAEditFitRfl")->toolTip(), "");
 }
 
 TEST_F(FirstFitPage, UnreadableTextIsReportedAndEmptied) {

@@ -831,11 +831,169 @@ TEST_F(RefitPage, TypedWithEnterAlone) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_TRUE(messages.log.empty());
   EXPECT_EQ(Caption("RALabelFinalParams1"), "F´ fl. -3,50dpt / F´ st. -5,75dpt");
-  // The result's controls, then the left eye.
-  EXPECT_EQ(Focused(), "RARGA");
-  const char* chain[] = {"RARGA", "RARGO", "RABtnRefitToClipboard", "LAComboBoxMLTyp"};
-  for (size_t i = 0; i + 1 < std::size(chain); ++i)
-    EXPECT_EQ(form->FindControl<QWidget>(chain[i])->nextInFocusChain()->objectName(), chain[i + 1]);
+  // Enter goes on to the left eye's first input; Tab reaches every control of the result,
+  // in reading order, before it.
+  EXPECT_EQ(Focused(), "LAComboBoxMLTyp");
+  Field("RAEditDGRZ")->setFocus();
+  QApplication::processEvents();
+  for (const char* next : {"RARGA", "RARGO", "RABtnRefitToClipboard", "LAComboBoxMLTyp"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(Focused(), next);
+    // Space chooses the return, and a second Space keeps it chosen.
+    if (Focused() == "RARGO") {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      EXPECT_TRUE(form->FindControl<QRadioButton>("RARGO")->isChecked());
+      EXPECT_FALSE(form->FindControl<QRadioButton>("RARGA")->isChecked());
+    }
+  }
+  Click("RABtnRefitToClipboard");
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith("\r\nOhne Rückgabe"));
+  // After the left eye's last input, Enter leads to the shown result's copy button.
+  Field("LAEditDGRZ")->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Focused(), "RABtnRefitToClipboard");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Focused(), "RAComboBoxMLTyp");
+}
+
+// Typing a material's name into its list moves the choice letter by letter; the lens is
+// computed once, when Enter settles the choice, so the BTX question comes once, for the
+// material chosen, and no letter typed meanwhile can answer it.
+TEST_F(RefitPage, KeyboardSearchInAMaterialListComputesOnceSettled) {
+  Choose("LAComboBoxMLTyp", kBT);
+  Type("LAEditRefitRfl", "7,80");
+  Type("LAEditRefitRst", "7,40");
+  Type("LAEditRefitDptfl", "-3,00");
+  Type("LAEditRefitDptst", "-5,25");
+  Choose("LAComboBoxHLMat", "ZYQ");
+  Choose("LAComboBoxRZMat", "Pa-HDS-UV");
+  Type("LAEditRefitSph", "-0,75");
+  Type("LAEditRefitCyl", "-0,75");
+  Type("LAEditRefitAxis", "87");
+  messages.answers = {true};
+  Type("LAEditRefitHSA", "12");
+  ASSERT_TRUE(Shown("LAGroupBoxFinal"));
+  ASSERT_EQ(Text("LAEditFinalMat"), "Pa-HDS-UV");
+
+  auto* list = form->FindControl<QComboBox>("LAComboBoxRZMat");
+  list->setFocus();
+  QApplication::processEvents();
+  messages.Clear();
+  QTest::keyClicks(list, "Boston-ES");
+  EXPECT_EQ(list->currentText(), "Boston-ES2-UV");
+  EXPECT_TRUE(messages.log.empty());
+  // The lens of the material chosen before is gone while the list shows another.
+  EXPECT_FALSE(Shown("LAGroupBoxFinal"));
+  messages.answers = {true};
+  QTest::keyClick(list, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
+  ASSERT_TRUE(Shown("LAGroupBoxFinal"));
+  EXPECT_EQ(Text("LAEditFinalMat"), "Boston-ES2-UV");
+  // Arrow keys on the closed list move it alike; leaving the list settles.
+  list->setFocus();
+  QApplication::processEvents();
+  messages.Clear();
+  messages.answers = {false};
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_TRUE(messages.log.empty());
+  Field("LAEditRefitStab")->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
+  EXPECT_EQ(Text("LAEditFinalMat"), "Boston-EQ-UV");
+  EXPECT_TRUE(Shown("LAGroupBoxFinal"));
+  // The trial material's list too.
+  auto* trial = form->FindControl<QComboBox>("LAComboBoxHLMat");
+  trial->setFocus();
+  QApplication::processEvents();
+  messages.Clear();
+  QTest::keyClicks(trial, "Pa");
+  EXPECT_TRUE(messages.log.empty());
+  EXPECT_FALSE(Shown("LAGroupBoxFinal"));
+}
+
+// Changed inputs ask the BTX question again; behind it no lens of the earlier inputs is
+// shown.
+TEST_F(RefitPage, NoEarlierLensBehindTheBtxQuestion) {
+  Choose("LAComboBoxMLTyp", kBT);
+  Type("LAEditRefitRfl", "7,80");
+  Type("LAEditRefitRst", "7,40");
+  Type("LAEditRefitDptfl", "-3,00");
+  Type("LAEditRefitDptst", "-5,25");
+  Choose("LAComboBoxHLMat", "ZYQ");
+  Choose("LAComboBoxRZMat", "Boston-EQ-UV");
+  Type("LAEditRefitSph", "-0,75");
+  Type("LAEditRefitCyl", "-0,75");
+  Type("LAEditRefitAxis", "87");
+  messages.answers = {true};
+  Type("LAEditRefitHSA", "12");
+  ASSERT_TRUE(Caption("LALabelFinalParams1").contains("Ag"));
+  int asked = 0;
+  messages.whileShown = [&](const ScriptedMessages::Entry& e) {
+    if (e.kind != Kind::Confirm) return;
+    ++asked;
+    EXPECT_FALSE(Shown("LAGroupBoxFinal"));
+    EXPECT_EQ(Caption("LALabelFinalParams1"), "");
+  };
+  messages.answers = {false};
+  Type("LAEditRefitStab", "3");
+  messages.whileShown = nullptr;
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Shown("LAGroupBoxFinal"));
+  EXPECT_EQ(Caption("LALabelFinalParams1"), "F´ fl. -4,50dpt / F´ st. -6,00dpt");
+}
+
+// An over-refraction that cannot be carried to the cornea is said once for its values:
+// leaving other fields, or the page, repeats nothing; a changed value is said again.
+TEST_F(RefitPage, NotConvertibleOverRefractionSaidOncePerValues) {
+  const QString sentence = "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.";
+  SphericalTrial();
+  ASSERT_TRUE(Shown("RAGroupBoxFinal"));
+  messages.Clear();
+  Type("RAEditRefitCyl", "12");
+  messages.Clear();
+  Type("RAEditRefitSph", "25");
+  EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{sentence});
+  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+  Type("RAEditRefitStab", "0");
+  Type("RAEditDGRZ", "9,6");
+  Choose("RAComboBoxRZMat", "Boston-XO2-UV");
+  Field("RAEditRefitHSA")->setFocus();
+  QApplication::processEvents();
+  form->BringToFront(kPageFirstFit);  // switching pages leaves the field too
+  QApplication::processEvents();
+  form->BringToFront(kPageRefit);
+  EXPECT_EQ(messages.Texts(Kind::Error).size(), 1u);
+  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+  Type("RAEditRefitSph", "24");
+  EXPECT_EQ(messages.Texts(Kind::Error).size(), 2u);
+  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+  // Convertible again, then the same values once more: said again.
+  Type("RAEditRefitSph", "-0,50");
+  EXPECT_TRUE(Shown("RAGroupBoxFinal"));
+  EXPECT_EQ(messages.Texts(Kind::Error).size(), 2u);
+  Type("RAEditRefitSph", "24");
+  EXPECT_EQ(messages.Texts(Kind::Error).size(), 3u);
+}
+
+// Each eye's copy button answers to its own Alt letter.
+TEST_F(RefitPage, CopyByTheButtonsAltLetter) {
+  CompensatedBitoric("RA");
+  SphericalTrial("LA");
+  EXPECT_EQ(form->FindControl<QPushButton>("RABtnRefitToClipboard")->text(), "&Kopieren");
+  EXPECT_EQ(form->FindControl<QPushButton>("LABtnRefitToClipboard")->text(), "Ko&pieren");
+  // Typing the left eye's next values, the right eye's order is copied in between; the
+  // keyboard stays where it was, so what is typed next cannot change the right eye's lens.
+  Field("LAEditRefitStab")->setFocus();
+  QApplication::processEvents();
+  for (const auto& [key, eye] : {std::pair{Qt::Key_K, "RA"}, std::pair{Qt::Key_P, "LA"}}) {
+    QApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::clipboard()->text(), ShownOrder(eye));
+    EXPECT_EQ(Focused(), "LAEditRefitStab");
+  }
 }
 
 TEST_F(RefitPage, EveryControlSaysWhatItIsAndForWhichEye) {

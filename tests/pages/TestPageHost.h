@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the main window as the page widgets see it: nine empty pages in a tab
 // widget, the calculation objects, scripted messages, the shared range handling, the
-// quiet reset and Enter moving on like Tab, exactly as the window uses them.
+// quiet reset, Enter moving on and the topography transfer, exactly as the window uses them.
 
 #include <QTabWidget>
 #include <QTextEdit>
@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <ostream>
 
 #include "controls/OrvekEdit.h"
 #include "pages/PageHost.h"
@@ -39,6 +40,10 @@ class TTestPageHost : public QWidget, public TPageHost {
   void BringToFront(int index) override { fTabs->setCurrentIndex(index); }
   int PageInFront() const override { return fTabs->currentIndex(); }
   QTextEdit* ClipBoardBox() override { return fClipBoard; }
+  void SetKeratometryReceiver(TKeratometryReceiver receiver) override { fReceiver = std::move(receiver); }
+  void TransferKeratometry(const TKeratometryTransfer& transfer) override {
+    if (fReceiver) fReceiver(transfer);
+  }
 
   // "Neu rechnen" on the page in front.
   void Reset() {
@@ -62,4 +67,8 @@ class TTestPageHost : public QWidget, public TPageHost {
   QTabWidget* fTabs = nullptr;
   QTextEdit* fClipBoard = nullptr;
   std::array<TPageReset, kPageCount> fResets;
+  TKeratometryReceiver fReceiver;
 };
+
+// Test failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -319,19 +319,22 @@ TEST_F(TopographyPage, ResetClearsEverythingAndTakesTheTransferAway) {
 }
 
 // Each eye's button fills the first-fit fields of that eye only and brings the page to
-// the front; no proposal, diagram or message follows until a field there is left.
-TEST_F(TopographyPage, TransferFillsTheFirstFitPageWithoutCalculating) {
+// the front as the practitioner would leave it after typing those values: the diagram, the
+// astigmatism and, for a complete eye, the proposal with its question; the focus on the
+// eye's first empty input, or on its proposal's copy button.
+TEST_F(TopographyPage, TransferActsAsTypingTheValues) {
   for (const QString eye : {"LA", "RA"}) {
     const QString other = eye == "RA" ? "LA" : "RA";
     form->BringToFront(kPageFirstFit);
     Type(eye + "EditFitSph", "-3");
-    Type(eye + "EditFitCyl", "-1");
+    Type(eye + "EditFitCyl", "-2,25");  // a residual cylinder: the prism question
     Type(eye + "EditFitAxis", "180");
     Type(eye + "EditFitHSA", "12");
     ASSERT_FALSE(Shown(eye + "GroupBoxFit"));
     form->BringToFront(kPageTopographie);
     EnterEye(eye, kExample);
     messages.Clear();
+    messages.answers = {false};
     const QString otherBefore = Text(other + "EditFitRfl");
 
     Click(eye == "RA" ? "BtnTransferR" : "BtnTransferL");
@@ -341,40 +344,84 @@ TEST_F(TopographyPage, TransferFillsTheFirstFitPageWithoutCalculating) {
     EXPECT_EQ(Text(eye + "EditFitExz"), "0,47");
     EXPECT_EQ(Text(eye + "EditFitAflm"), "0");
     EXPECT_EQ(Text(other + "EditFitRfl"), otherBefore) << eye.toStdString();
-    EXPECT_TRUE(messages.log.empty());
-    EXPECT_FALSE(Shown(eye + "GroupBoxFit"));
-    EXPECT_FALSE(Shown(eye + "ImageRadFit"));
-    EXPECT_EQ(Text(eye + "EditFitHHAstig"), "");
-    EXPECT_TRUE(firstFit->State(eye == "RA" ? 0 : 1).start);
-
-    // Leaving a field there proposes from the transferred values.
-    Type(eye + "EditFitHHdia", "11,5");
-    EXPECT_TRUE(Shown(eye + "GroupBoxFit")) << eye.toStdString();
+    EXPECT_EQ(messages.Texts(Kind::Confirm),
+              std::vector<QString>{"Restzylinder (-0,90dpt) erwartet. Stabilisierungs-Prisma gewünscht?"});
+    EXPECT_TRUE(Shown(eye + "GroupBoxFit"));
+    EXPECT_TRUE(Shown(eye + "ImageRadFit"));
     EXPECT_EQ(Text(eye + "EditFitHHAstig"), "-1,27");
+    EXPECT_EQ(Text(eye + "EditFitR0fl"), "7,85");
+    EXPECT_FALSE(firstFit->State(eye == "RA" ? 0 : 1).start);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), eye + "BtnfitToClipboard");
   }
+
+  // Without a refraction: the cornea's values, no proposal, the focus where typing goes on.
+  form->BringToFront(kPageFirstFit);
+  form->Reset();
+  form->BringToFront(kPageTopographie);
+  messages.Clear();
+  Click("BtnTransferL");
+  EXPECT_TRUE(messages.log.empty());
+  EXPECT_FALSE(Shown("LAGroupBoxFit"));
+  EXPECT_TRUE(Shown("LAImageRadFit"));
+  EXPECT_EQ(Text("LAEditFitHHAstig"), "-1,27");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "LAEditFitSph");
 }
 
-// A proposal made from other radii does not stay beside the transferred ones.
-TEST_F(TopographyPage, TransferHidesTheProposalOfTheOldValues) {
+// A proposal made from other radii gives way to the one of the transferred radii.
+TEST_F(TopographyPage, TransferReplacesTheProposalOfTheOldValues) {
   form->BringToFront(kPageFirstFit);
   for (const auto& [field, value] : {std::pair{"EditFitRfl", "8.20"}, {"EditFitRst", "8.00"}, {"EditFitAflm", "0"},
                                      {"EditFitExz", "0.45"}, {"EditFitHHdia", "11.5"}, {"EditFitSph", "-3"},
                                      {"EditFitCyl", "-1"}, {"EditFitAxis", "180"}, {"EditFitHSA", "12"}})
     Type(QString("RA") + field, value);
   ASSERT_TRUE(Shown("RAGroupBoxFit"));
-  ASSERT_TRUE(Shown("RAImageRadFit"));
+  ASSERT_EQ(Text("RAEditFitR0fl"), "8,25");
   form->BringToFront(kPageTopographie);
   EnterEye("RA", kExample);
   Click("BtnTransferR");
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
-  EXPECT_FALSE(Shown("RAImageRadFit"));
-  EXPECT_EQ(Text("RAEditFitHHAstig"), "");
-  Type("RAEditFitHSA", "12");  // the next leave proposes from the transferred values
   EXPECT_TRUE(Shown("RAGroupBoxFit"));
+  EXPECT_EQ(Text("RAEditFitR0fl"), "7,85");
   EXPECT_EQ(Text("RAEditFitHHAstig"), "-1,27");
 }
 
+// Alt+W while a sagittal radius is being typed: the radius is left first, so the mean
+// eccentricity transferred is the one of the value typed.
+TEST_F(TopographyPage, TransferByItsAltLetterLeavesTheFieldFirst) {
+  EnterEye("RA", kExample);
+  ASSERT_EQ(Text("RAEditEm"), "0,47");
+  EXPECT_EQ(Control<QPushButton>("BtnTransferR")->text(), "&Werte übertragen");
+  EXPECT_EQ(Control<QPushButton>("BtnTransferL")->text(), "Werte über&tragen");
+  TOrvekEdit* rs1 = Control("RAEditRs1");
+  rs1->setFocus();
+  QApplication::processEvents();
+  rs1->selectAll();
+  QTest::keyClicks(rs1, "8,20");
+  QTest::keyClick(rs1, Qt::Key_W, Qt::AltModifier);
+  QTRY_COMPARE(form->PageInFront(), static_cast<int>(kPageFirstFit));
+  EXPECT_EQ(Text("RAEditEm"), "0,52");
+  EXPECT_EQ(Text("RAEditFitExz"), "0,52");
+}
+
 // A mean eccentricity beyond the first-fit field's range is refused there as if typed.
+// The example typed as keratometer readings: the same values, and each radius field says
+// what it made of its reading beside the meridian it stands for.
+TEST_F(TopographyPage, RadiiTypedAsKeratometerReadings) {
+  EnterEye("RA", kExample);
+  const auto expected = Texts("RA", "EditE");
+  const QString em = Text("RAEditEm");
+  EnterEye("LA", {"43,25", "0", "44,41", "42,19", "42,72", "41,67", "43,83", "30"});
+  EXPECT_EQ(Texts("LA", "EditE"), expected);
+  EXPECT_EQ(Text("LAEditEm"), em);
+  EXPECT_EQ(Text("LAEditRs2"), "7.90");
+  EXPECT_EQ(Control("LAEditRs2")->accessibleDescription(), "Meridian 90°; 42,72 dpt → 7,90 mm");
+  EXPECT_EQ(Control("LAEditRst")->toolTip(), "44,41 dpt → 7,60 mm");
+  // The axis moves the meridians; the note stays with its value.
+  Type("LAEditAflm", "90");
+  EXPECT_EQ(Control("LAEditRs2")->accessibleDescription(), "Meridian 180°; 42,72 dpt → 7,90 mm");
+  EXPECT_TRUE(messages.log.empty());
+}
+
 TEST_F(TopographyPage, TransferredValueOutOfTheFirstFitRangeIsRefused) {
   EnterEye("RA", {"7,80", "0", "7,60", "9,50", "9,40", "9,60", "9,20", "30"});
   ASSERT_EQ(Text("RAEditEm"), "1,15");
@@ -424,6 +471,14 @@ TEST_F(TopographyPage, FieldsNamesAndEnterOrder) {
   for (size_t i = 0; i + 1 < order.size(); ++i)
     EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1])
         << order[i]->objectName().toStdString() << " -> " << order[i + 1]->objectName().toStdString();
+  // Enter goes the same way; after the left eye's transfer comes the right eye's flat radius
+  // again, never the tab bar.
+  EnterEye("RA", kExample);
+  EnterEye("LA", kExample);
+  ASSERT_EQ(QApplication::focusWidget()->objectName(), "BtnTransferL");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RAEditRfl");
+  EXPECT_EQ(form->PageInFront(), kPageTopographie);
 
   // Every field and button says what it is and for which eye, each name once on the page.
   EnterEye("RA", kExample);
