@@ -25,12 +25,9 @@ std::string Digits(int value, int width) {
   return text;
 }
 
-// A field that holds no value.
-constexpr std::string_view kNone = "–";
-
 // A field's value as its field shows it: its decimals and the separator; "–" for none.
 std::string Shown(double value, int digits, char separator) {
-  if (!pages::HoldsValue(value)) return std::string(kNone);
+  if (!pages::HoldsValue(value)) return std::string(kNoValueText);
   return orvek::FormatFixed(value, digits, separator);
 }
 std::string Shown(double value, const orvek::FieldSpec& field, char separator) {

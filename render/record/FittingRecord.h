@@ -33,6 +33,9 @@ std::string DateText(const RecordTime& time);  // "12.12.2026"
 std::string TimeText(const RecordTime& time);  // "14:03"
 std::string IsoDate(const RecordTime& time);   // "2026-12-12"
 
+// What the record shows for a field that holds no value; it goes without its unit.
+inline constexpr std::string_view kNoValueText = "–";
+
 // One value of the record as its page shows it: label, text and unit. A value without a
 // label spans the label's room (a result line).
 struct Entry {

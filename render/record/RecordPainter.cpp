@@ -115,9 +115,9 @@ class Sheet {
   double accountPt_;
 };
 
-// "7,80 mm"; a value without a number ("–") goes without its unit.
+// "7,80 mm"; a value without a number goes without its unit.
 QString ValueText(const Entry& entry) {
-  if (entry.unit.empty() || entry.value == "–" || entry.value.empty()) return Text(entry.value);
+  if (entry.unit.empty() || entry.value == kNoValueText || entry.value.empty()) return Text(entry.value);
   if (entry.unit == "°") return Text(entry.value + entry.unit);
   return Text(entry.value + " " + entry.unit);
 }
