@@ -200,7 +200,22 @@ double WriteDiagram(const Sheet& s, const DiagramValues& values, char separator,
   return height;
 }
 
-double WriteEye(const Sheet& s, const FittingRecord& record, bool rightEye, double x, double y, double width) {
+// Whether every line of the eye's result box and order text fits on one line when the two
+// stand side by side in a column of the width.
+bool FitsSideBySide(const Sheet& s, const std::optional<EyeRecord>& eye, double width) {
+  if (!eye) return true;
+  const double half = (width - s.Mm(kGapMm)) / 2;
+  const double labels = LabelWidth(s, {&eye->result}, half);
+  const QFont font = Sheet::Font(kValuePt);
+  for (const Entry& e : eye->result.entries)
+    if (s.Width(ValueText(e), font) > half - (e.label.empty() ? 0.0 : labels)) return false;
+  for (const auto& line : eye->orderLines)
+    if (s.Width(Text(line), font) > half - 2 * s.Mm(kOrderPadMm)) return false;
+  return true;
+}
+
+double WriteEye(const Sheet& s, const FittingRecord& record, bool rightEye, bool sideBySide, double x, double y,
+                double width) {
   const double top = y;
   const std::optional<EyeRecord>& eye = rightEye ? record.right : record.left;
   const double h = s.Write(Text(EyeTitle(rightEye)), Sheet::Font(kEyeTitlePt, true), x, y, width);
@@ -223,18 +238,10 @@ double WriteEye(const Sheet& s, const FittingRecord& record, bool rightEye, doub
   }
   y += gap;
 
-  // Result box and order text side by side while each of their lines fits on one line
-  // there, else one below the other.
+  // Result box and order text side by side, or one below the other.
   const double half = (width - gap) / 2;
-  const double resultLabels = LabelWidth(s, {&eye->result}, half);
-  const double pad = s.Mm(kOrderPadMm);
-  bool sideBySide = true;
-  for (const Entry& e : eye->result.entries)
-    if (s.Width(ValueText(e), Sheet::Font(kValuePt)) > half - (e.label.empty() ? 0.0 : resultLabels)) sideBySide = false;
-  for (const auto& line : eye->orderLines)
-    if (s.Width(Text(line), Sheet::Font(kValuePt)) > half - 2 * pad) sideBySide = false;
   if (sideBySide) {
-    const double result = WriteSection(s, eye->result, x, y, half, resultLabels);
+    const double result = WriteSection(s, eye->result, x, y, half, LabelWidth(s, {&eye->result}, half));
     const double order = WriteOrder(s, eye->orderLines, x + half + gap, y, half);
     y += std::max(result, order);
   } else {
@@ -276,8 +283,10 @@ double WritePage(const Sheet& s, const FittingRecord& record, double width) {
   const double top = WriteHeader(s, record, width);
   const double gap = s.Mm(kColumnGapMm);
   const double column = (width - gap) / 2;
-  const double right = WriteEye(s, record, true, 0, top, column);
-  const double left = WriteEye(s, record, false, column + gap, top, column);
+  // Both eyes alike: result and order text side by side where both eyes' lines fit.
+  const bool sideBySide = FitsSideBySide(s, record.right, column) && FitsSideBySide(s, record.left, column);
+  const double right = WriteEye(s, record, true, sideBySide, 0, top, column);
+  const double left = WriteEye(s, record, false, sideBySide, column + gap, top, column);
   const double height = std::max(right, left);
   if (s.Painting()) {
     s.Painter().setPen(QPen(kRuleColour, s.Mm(0.25)));
