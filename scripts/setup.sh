@@ -14,6 +14,8 @@ packages=(cmake make g++ pkg-config libgtest-dev qt6-base-dev qt6-multimedia-dev
 # The installed menu entry, AppStream data and manual page are checked by the tests; the
 # Debian package needs dpkg-shlibdeps (dpkg-dev) and file for its dependencies.
 packages+=(desktop-file-utils appstream groff-base dpkg-dev file)
+# The tests read the fitting record's PDF back with pdftotext and pdfinfo.
+packages+=(poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do
