@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
@@ -247,6 +248,9 @@ void TMainForm::MakePage(int index) {
     default: break;
   }
   state = TBuild::Built;
+  // A hidden page does not pass its new size on to the page stack; the window's minimum
+  // size covers every page, built or not yet shown.
+  if (QLayout* stack = page->parentWidget() ? page->parentWidget()->layout() : nullptr) stack->invalidate();
   // A calculation page built after the start begins where the start's reset leaves it.
   if (fCreated && index < static_cast<int>(fPageResets.size()))
     if (const TPageReset& reset = fPageResets[static_cast<size_t>(index)]) reset();

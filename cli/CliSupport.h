@@ -2,6 +2,7 @@
 // Shared plumbing of the command-line calculator: option parsing, reading values as the
 // page's field for them would, German error exits and a small JSON writer.
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,17 +13,27 @@
 #include "controls/OrvekValue.h"
 #include "engine/Trace.h"
 
+namespace record {
+struct FittingRecord;
+}
+
 namespace cli {
+
+// Writes a fitting record as PDF to a path; returns the German message of a failure.
+using RecordWriter = std::function<std::optional<std::string>(const record::FittingRecord&, const std::string& path)>;
 
 constexpr int kExitOk = 0;
 constexpr int kExitInput = 2;  // missing, unreadable or out-of-range input, unknown option
 constexpr int kExitCheck = 3;  // the page's own checks refused the data, or the calculation failed
+constexpr int kExitFile = 4;   // the record could not be written (--pdf)
 
 // Where a subcommand writes, and the decimal separator of the user's locale for plain output.
+// The record writer is the program's: without one, --pdf is not available.
 struct Context {
   std::ostream& out;
   std::ostream& err;
   char separator = '.';
+  const RecordWriter* recordWriter = nullptr;
 };
 
 // Ends a subcommand with an exit status and a message for stderr.

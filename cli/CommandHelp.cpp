@@ -108,6 +108,18 @@ OptionHelp Explain() {
                "(mit --json als Objekt „explain“)");
 }
 
+// The fitting record of the one eye computed; `page` names its layout.
+OptionHelp Pdf(std::string_view page) {
+  return Plain("pdf", "DATEI",
+               "schreibt das Anpassprotokoll als PDF (eine A4-Seite wie aus dem Programm: " + std::string(page) +
+                   ", Bestelltext und Rechenweg; das andere Auge steht ohne Ergebnis), sobald eine Linse "
+                   "berechnet ist. Lässt sich die Datei nicht schreiben, endet quon-calc mit Status 4 und legt "
+                   "nichts an; eine vorhandene Datei bleibt dann unverändert");
+}
+OptionHelp Patient() {
+  return Plain("patient", "TEXT", "Patientenangabe im Kopf des Anpassprotokolls (nur mit --pdf), höchstens 60 Zeichen");
+}
+
 std::vector<CommandHelp> MakeHelps() {
   using namespace firstfit;
   const auto eye = [](std::string_view what) {
@@ -142,7 +154,8 @@ std::vector<CommandHelp> MakeHelps() {
               "Antwort auf die Frage nach einem Stabilisierungsprisma, wenn eine sphärische Linse "
               "einen Restzylinder lässt; Vorgabe no"),
         Plain("skip-check", "", "ohne die Prüfung, ob die Exzentrizität zur Linse passt"),
-        Plain("eye", "RA|LA", eye("für den Bestelltext")), Json(), Explain()},
+        Plain("eye", "RA|LA", eye("für den Bestelltext")), Json(), Explain(),
+        Pdf("Hornhaut, Brillenrefraktion, Radiendiagramm, Vorschlag"), Patient()},
        "Der flache Radius ist der größere; sind die Radien vertauscht, tauscht quon-calc sie. "
        "Ausgabe: der Bestelltext des Anpassvorschlags."},
       {"refit",
@@ -167,7 +180,8 @@ std::vector<CommandHelp> MakeHelps() {
         Preset(Field("dg", "MM", refit::kDGRZ, "mm"), refit::kDefaultDiameter),
         Plain("btx", "yes|no", "Antwort auf die Frage nach einer schiefgekreuzt bitorischen Linse (BTX); Vorgabe no"),
         Plain("without-return", "", "Bestelltext „Ohne Rückgabe“ statt „Mit Rückgabe“"),
-        Plain("eye", "RA|LA", eye("für Messlinsenmaterial und Bestelltext")), Json(), Explain()},
+        Plain("eye", "RA|LA", eye("für Messlinsenmaterial und Bestelltext")), Json(), Explain(),
+        Pdf("Messlinse, Überrefraktion, Parameter und Rezeptlinse"), Patient()},
        "Ausgabe: die Rezeptlinse und ihr Bestelltext."},
       {"topo",
        {SetField("rfl", "R", topo::kRfl, "mm"), SetField("rst", "R", topo::kRst, "mm"),

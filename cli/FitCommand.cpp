@@ -1,6 +1,7 @@
 // quon-calc fit: the first-fit proposal of one eye, as the page computes it; with
 // --explain also how it came about.
 #include "cli/QuonCalc.h"
+#include "cli/RecordOption.h"
 #include "engine/Trace.h"
 #include "pages/FirstFit.h"
 
@@ -8,7 +9,8 @@ namespace cli {
 
 int RunFit(const std::vector<std::string>& args, Context& context) {
   const Options options(args,
-                        {"rfl", "rst", "aflm", "ecc", "hhd", "sph", "cyl", "axis", "hsa", "prism", "eye"},
+                        {"rfl", "rst", "aflm", "ecc", "hhd", "sph", "cyl", "axis", "hsa", "prism", "eye", "pdf",
+                         "patient"},
                         {"skip-check", "json", "explain"});
   const char sep = context.separator;
   firstfit::EyeInput in;
@@ -25,6 +27,7 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
   const bool prismAnswer = ReadYesNo(options, "prism", false);
   const std::string eye = options.Value("eye").value_or("RA");
   if (eye != "RA" && eye != "LA") throw Failure{kExitInput, "--eye erwartet RA oder LA, nicht \"" + eye + "\""};
+  const auto recordRequest = ReadRecordRequest(options);
 
   // The page keeps the flat radius the larger one.
   if (firstfit::RadiiNeedExchange(in.rfl, in.rst)) std::swap(in.rfl, in.rst);
@@ -36,7 +39,8 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
   const bool explain = options.Flag("explain");
   const bool json = options.Flag("json");
   TTrace trace;
-  if (explain) proposeOptions.trace = &trace;
+  // The record holds the account whether or not it is printed.
+  if (explain || recordRequest) proposeOptions.trace = &trace;
   const auto outcome = firstfit::ProposeEye(
       engine, in, state, [&](double) { return prismAnswer; }, sep, proposeOptions);
 
@@ -53,6 +57,13 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
     throw Failure{kExitInput, "Die Angaben sind unvollständig."};
   if (outcome.status != firstfit::ProposalStatus::Proposed)
     throw Failure{kExitCheck, outcome.message};
+
+  if (recordRequest) {
+    record::FittingRecord fitting = NewRecord(record::PageKind::FirstFit, *recordRequest, sep);
+    (eye == "RA" ? fitting.right : fitting.left) =
+        record::FirstFitEyeRecord(in, outcome.view, eye == "RA", &trace, sep);
+    WriteRecord(context, *recordRequest, fitting);
+  }
 
   const TKiroContactLensData& lens = engine.Lens;
   if (json) {

@@ -102,11 +102,19 @@ void WriteManPage(std::ostream& os, std::string_view date) {
      << RoffText("Die Prüfungen des Programms lehnen die Angaben ab, etwa eine Refraktion, die sich bei "
                  "ihrem HSA nicht auf die Hornhaut umrechnen lässt, oder ein berechneter Wert außerhalb "
                  "des Feldes, das ihn zeigen würde. Die Meldung steht auf der Standardfehlerausgabe.")
+     << "\n"
+     << ".TP\n.B 4\n"
+     << RoffText("Das Anpassprotokoll (--pdf) ließ sich nicht schreiben: der Ordner fehlt, ist schreibgeschützt "
+                 "oder voll, oder der Name ist ein Ordner; oder diese Ausgabe von quon-calc ist ohne Qt gebaut und "
+                 "schreibt kein PDF. Es wird keine Datei angelegt, eine vorhandene bleibt unverändert; die "
+                 "Meldung steht auf der Standardfehlerausgabe.")
      << "\n";
 
   os << ".SH BEISPIELE\n.nf\n"
      << RoffText("quon-calc fit --rfl 7.80 --rst 7.60 --aflm 0 --ecc 0.45 --hhd 11.5 \\\n"
                  "    --sph -3.00 --cyl -1.00 --axis 180 --hsa 12\n"
+                 "quon-calc fit --rfl 7.80 --rst 7.60 --aflm 0 --ecc 0.45 --hhd 11.5 \\\n"
+                 "    --sph -3.00 --cyl -1.00 --axis 180 --hsa 12 --pdf Anpassung.pdf\n"
                  "quon-calc hsa --sph -5 --cyl -1 --axis 180 --hsa 12 --json\n"
                  "quon-calc help refit")
      << "\n.fi\n";

@@ -18,12 +18,14 @@ const Entry kCommands[] = {
     {"fit", RunFit,
      "fit --rfl R --rst R --aflm GRAD --ecc E --hhd MM --sph D --cyl D --axis GRAD --hsa MM\n"
      "      [--prism yes|no] [--skip-check] [--eye RA|LA] [--json] [--explain]\n"
+     "      [--pdf DATEI [--patient TEXT]]\n"
      "      Anpassvorschlag für ein Auge"},
     {"refit", RunRefit,
      "refit --trial-type RT|BT|BTX|VPT|SPH --trial-mat NAME --trial-rfl R [--trial-rst R]\n"
      "      --trial-fl D [--trial-st D] [--trial-a GRAD] [--stab GRAD] --sph D [--cyl D]\n"
      "      [--axis GRAD] --hsa MM --final-rfl R [--final-rst R] --final-mat NAME [--dg MM]\n"
      "      [--btx yes|no] [--without-return] [--eye RA|LA] [--json] [--explain]\n"
+     "      [--pdf DATEI [--patient TEXT]]\n"
      "      Rezeptlinse aus einer Messlinse; ohne --final-rst gilt der steile Radius der\n"
      "      Messlinse (RT, BT, BTX), sonst eine sphärische Rückfläche"},
     {"topo", RunTopo,
@@ -66,7 +68,7 @@ std::string_view CommandUsage(std::string_view name) {
 }
 
 int RunQuonCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                char separator) {
+                char separator, const RecordWriter* recordWriter) {
   if (args.empty()) {
     PrintUsage(err);
     return kExitInput;
@@ -82,7 +84,7 @@ int RunQuonCalc(const std::vector<std::string>& args, std::ostream& out, std::os
     out << VersionLine() << "\n";
     return kExitOk;
   }
-  Context context{out, err, separator};
+  Context context{out, err, separator, recordWriter};
   for (const auto& c : kCommands) {
     if (args[0] != c.name) continue;
     try {

@@ -23,8 +23,9 @@ int RunQ(const std::vector<std::string>& args, Context& context);
 // A subcommand's usage text as `quon-calc help` lists it; empty for an unknown name.
 std::string_view CommandUsage(std::string_view name);
 
-// args without the program name. Returns the exit status.
+// args without the program name. Returns the exit status. Without a record writer, --pdf
+// ends with kExitFile and says that it is not available.
 int RunQuonCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                char separator);
+                char separator, const RecordWriter* recordWriter = nullptr);
 
 }  // namespace cli

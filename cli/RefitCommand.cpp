@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/QuonCalc.h"
+#include "cli/RecordOption.h"
 #include "engine/Trace.h"
 #include "pages/Refit.h"
 
@@ -76,7 +77,7 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
   const Options options(args,
                         {"trial-type", "trial-mat", "trial-rfl", "trial-rst", "trial-fl",
                          "trial-st", "trial-a", "stab", "sph", "cyl", "axis", "hsa", "final-rfl",
-                         "final-rst", "final-mat", "dg", "btx", "eye"},
+                         "final-rst", "final-mat", "dg", "btx", "eye", "pdf", "patient"},
                         {"without-return", "json", "explain"});
   const char sep = context.separator;
 
@@ -143,8 +144,10 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
 
   const bool explain = options.Flag("explain");
   const bool json = options.Flag("json");
+  const auto recordRequest = ReadRecordRequest(options);
   TTrace trace;
-  TTrace* const record = explain ? &trace : nullptr;
+  // The fitting record holds the account whether or not it is printed.
+  TTrace* const account = explain || recordRequest ? &trace : nullptr;
   // The account, when asked for, of a calculation that ended early: where and why.
   auto explainStop = [&] {
     if (!explain) return;
@@ -158,7 +161,7 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
   const TContactLensTypes checkType = refit::ContactLensType(in.trialTypeText);
   for (auto left : {refit::LeftField::TrialRst, refit::LeftField::TrialDptst}) {
     const auto check = refit::CheckTrialField(checkType, left, in.rfl.value, in.rst.value,
-                                              in.dptfl.value, in.dptst.value, record);
+                                              in.dptfl.value, in.dptst.value, account);
     if (!check.message.empty()) {
       explainStop();
       throw Failure{kExitCheck, check.message};
@@ -167,7 +170,7 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
 
   TCalculationToric engine;
   const refit::RefitResult r = refit::CalculateRefitLens(
-      engine, in, sep, [btx](const TBtxQuestion&) { return btx; }, record);
+      engine, in, sep, [btx](const TBtxQuestion&) { return btx; }, account);
   using Outcome = refit::RefitResult::Outcome;
   if (r.outcome != Outcome::Shown) explainStop();
   switch (r.outcome) {
@@ -177,6 +180,12 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
       throw Failure{kExitCheck, "Die Angaben sind unvollständig; es wird nichts berechnet."};
     default:
       throw Failure{kExitCheck, r.message};
+  }
+
+  if (recordRequest) {
+    record::FittingRecord fitting = NewRecord(record::PageKind::PrescriptionLens, *recordRequest, sep);
+    (rightEye ? fitting.right : fitting.left) = record::RefitEyeRecord(in, r.display, withReturn, &trace, sep);
+    WriteRecord(context, *recordRequest, fitting);
   }
 
   const TContactLensParams& f = engine.FinalLens;

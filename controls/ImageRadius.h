@@ -18,13 +18,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "record/RadiusDiagram.h"
+
 class TImageRadius : public QWidget {
   Q_OBJECT
 
  public:
   explicit TImageRadius(QWidget* parent = nullptr);
 
-  enum class TAstigClass { WithTheRule, AgainstTheRule, Oblique };
+  using TAstigClass = record::AstigClass;
 
   double Axis() const { return fAxis; }
   void SetAxis(double value) { fAxis = value; }

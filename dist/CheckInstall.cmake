@@ -1,13 +1,14 @@
 # Installs the build under ROOT (prefix PREFIX, as the package does) and checks what a user
 # and a software centre meet there: every file in its place, the menu entry and the
-# AppStream data valid, the manual page free of roff warnings, both programs answering
-# with the project's version, the program starting from its install folder and writing
-# nothing into it. Run by ctest; the variables come from dist/CMakeLists.txt.
+# AppStream data valid, the compressed manual pages free of roff warnings, both programs,
+# their manual pages and the changelog naming the project's version, the program starting
+# from its install folder and writing nothing into it. Run by ctest; the variables come
+# from dist/CMakeLists.txt.
 
-foreach(tool DESKTOP_FILE_VALIDATE APPSTREAMCLI GROFF)
+foreach(tool DESKTOP_FILE_VALIDATE APPSTREAMCLI GROFF GZIP)
   if(NOT ${tool} OR NOT EXISTS "${${tool}}")
     message(FATAL_ERROR "${tool} is missing; scripts/setup.sh installs it "
-      "(Debian packages desktop-file-utils, appstream, groff-base)")
+      "(Debian packages desktop-file-utils, appstream, groff-base, gzip)")
   endif()
 endforeach()
 
@@ -34,10 +35,11 @@ run(install "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${P}")
 # The files in their places.
 set(desktop "${P}/${DATADIR}/applications/${APP_ID}.desktop")
 set(metainfo "${P}/${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
-set(manpage "${P}/${MANDIR}/man1/quon-calc.1")
-foreach(file "${P}/${BINDIR}/quon" "${P}/${BINDIR}/quon-calc" "${manpage}" "${desktop}" "${metainfo}"
+set(manpages "${P}/${MANDIR}/man1/quon.1.gz" "${P}/${MANDIR}/man1/quon-calc.1.gz")
+set(changelog "${P}/${DOC_DIR}/changelog.gz")
+foreach(file "${P}/${BINDIR}/quon" "${P}/${BINDIR}/quon-calc" ${manpages} "${desktop}" "${metainfo}"
     "${P}/${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg"
-    "${P}/${ENGINES_DIR}/libquon_media_engines.so")
+    "${P}/${ENGINES_DIR}/libquon_media_engines.so" "${P}/${DOC_DIR}/copyright" "${changelog}")
   if(NOT EXISTS "${file}")
     fail("not installed: ${file}")
   endif()
@@ -58,11 +60,33 @@ endif()
 run(metainfo "${APPSTREAMCLI}" validate --no-net "${metainfo}")
 run(tree "${APPSTREAMCLI}" validate-tree --no-net "${ROOT}")
 
-# The manual page formats without a warning.
-run(man "${GROFF}" -man -Tutf8 -ww -z "${manpage}")
-if(NOT man_err STREQUAL "")
-  fail("groff warns on ${manpage}:\n${man_err}")
+# The manual pages format without a warning and name the version; so does the changelog.
+function(unpacked var file)
+  run(gzip "${GZIP}" -dc "${file}")
+  set(${var} "${gzip_out}" PARENT_SCOPE)
+endfunction()
+set(unpacked_dir "${ROOT}/unpacked")
+file(MAKE_DIRECTORY "${unpacked_dir}")
+foreach(manpage IN LISTS manpages)
+  unpacked(page "${manpage}")
+  get_filename_component(name "${manpage}" NAME_WLE)
+  file(WRITE "${unpacked_dir}/${name}" "${page}")
+  run(man "${GROFF}" -man -Tutf8 -ww -z "${unpacked_dir}/${name}")
+  if(NOT man_err STREQUAL "")
+    fail("groff warns on ${manpage}:\n${man_err}")
+  endif()
+  string(REPLACE "-" "\\-" roff_version "${VERSION_TEXT}")
+  string(FIND "${page}" "\"QUON\\-Zavurov ${roff_version}\"" at)
+  if(at LESS 0)
+    fail("the manual page ${manpage} does not name the version ${VERSION_TEXT}")
+  endif()
+endforeach()
+unpacked(log "${changelog}")
+string(FIND "${log}" "${PACKAGE_NAME} (${PACKAGE_VERSION}) " at)
+if(NOT at EQUAL 0)
+  fail("the changelog does not begin with the version ${PACKAGE_VERSION}:\n${log}")
 endif()
+file(REMOVE_RECURSE "${unpacked_dir}")
 
 # Everything in the install folder, with its time, to see that running writes nothing.
 function(snapshot var)
@@ -94,11 +118,6 @@ endif()
 run(quon "${P}/${BINDIR}/quon" --version)
 if(NOT quon_out STREQUAL "quon (QUON-Zavurov) ${VERSION_TEXT}\n")
   fail("quon --version: \"${quon_out}\", expected the version ${VERSION_TEXT}")
-endif()
-file(READ "${manpage}" page)
-string(FIND "${page}" "\"QUON\\-Zavurov ${VERSION_TEXT}\"" at)
-if(at LESS 0)
-  fail("the manual page does not name the version ${VERSION_TEXT}")
 endif()
 file(READ "${metainfo}" meta)
 string(FIND "${meta}" "<release version=\"${VERSION}\"" at)

@@ -1,7 +1,8 @@
 // quon-calc's argument handling, run in process: every line of the input is one argument
 // (a first line "." makes the point the decimal separator of plain output). Whatever the
-// arguments, the calculator ends with status 0, 2 or 3 and writes no non-finite number
-// (an argument it repeats in a message is the user's own word).
+// arguments, the calculator ends with status 0, 2 or 3, or 4 for --pdf (the target gives it
+// no record writer, so it writes no file), and writes no non-finite number (an argument it
+// repeats in a message is the user's own word).
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -17,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::ostringstream out;
   std::ostringstream err;
   const int status = cli::RunQuonCalc(args, out, err, input.separator);
-  fuzz::Require(status == cli::kExitOk || status == cli::kExitInput || status == cli::kExitCheck,
-                "quon-calc ends with status 0, 2 or 3");
+  fuzz::Require(status == cli::kExitOk || status == cli::kExitInput || status == cli::kExitCheck ||
+                    status == cli::kExitFile,
+                "quon-calc ends with status 0, 2, 3 or 4");
   const auto typed = fuzz::TypedWords(input);
   fuzz::CheckShown("standard output", out.str(), typed);
   fuzz::CheckShown("error output", err.str(), typed);

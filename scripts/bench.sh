@@ -3,7 +3,7 @@
 #  1. the benchmark table (bench/): the calculations of one eye, the numeric field and the
 #     first-fit page recomputing after a field is left (offscreen); 9 runs each;
 #  2. the window's start beside a bare Qt main window with nine empty tabs, both built
-#     alike (RelWithDebInfo) and started alternately under Xvfb: the median time from
+#     alike (preset bench, build/) and started alternately under Xvfb: the median time from
 #     launch to the mapped window and to its first painted frame, the processor time
 #     and peak memory until half a second after that frame, and the ratios.
 #
@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+source scripts/preset.sh
 
 runs=${1:-21}
 if ! [[ $runs =~ ^[0-9]+$ ]] || ((runs < 9)); then
@@ -23,8 +24,8 @@ if ! [[ $runs =~ ^[0-9]+$ ]] || ((runs < 9)); then
 fi
 export LC_ALL=C  # the numbers below are read and written by awk
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUON_BENCH=ON >/dev/null
-cmake --build build -j"$(nproc)" --target quon quon_engine_bench quon_page_bench quon_bare_window start-watch
+configure bench
+cmake --build --preset bench
 
 # Per benchmark one row: name, median time and CPU time, fastest CPU time (each with its unit).
 statistics() {

@@ -8,12 +8,16 @@ if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 # libqt6multimedia6 brings Qt's FFmpeg media backend with the FFmpeg libraries, which
 # play the Windows Media videos of the information material.
 # Measuring (scripts/bench.sh, scripts/fuzz.sh): Google Benchmark; Xvfb and Xlib to time
-# the window's start; Clang with its runtime (libFuzzer and the sanitizers) for fuzzing.
-packages=(cmake make g++ pkg-config libgtest-dev qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-pdf-dev
-          qt6-svg-dev locales libbenchmark-dev xvfb libx11-dev clang libclang-rt-14-dev)
-# The installed menu entry, AppStream data and manual page are checked by the tests; the
+# the window's start; Clang with its runtime (libFuzzer and the sanitizers) for fuzzing and
+# the sanitizer build.
+# The builds run on Ninja through ccache (CMakePresets.json); the sanitizer build is Clang's.
+packages=(cmake ninja-build make ccache g++ pkg-config libgtest-dev qt6-base-dev qt6-multimedia-dev libqt6multimedia6
+          qt6-pdf-dev qt6-svg-dev locales libbenchmark-dev xvfb libx11-dev clang libclang-rt-14-dev)
+# The installed menu entry, AppStream data and manual pages are checked by the tests; the
 # Debian package needs dpkg-shlibdeps (dpkg-dev) and file for its dependencies.
-packages+=(desktop-file-utils appstream groff-base dpkg-dev file)
+packages+=(desktop-file-utils appstream groff-base gzip dpkg-dev file)
+# The tests read the fitting record's PDF back with pdftotext and pdfinfo.
+packages+=(poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

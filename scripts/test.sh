@@ -1,31 +1,32 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the full build (with the Qt program and its
-# widget tests, among them the monkey test of the whole window), then the Qt-free parts
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the monkey test under both
-# sanitizers, and, when Clang is installed, every fuzz target for a short while.
+# Builds everything and runs every test, as CI does (.ci/run):
+#  1. the program and every test with GCC, warnings as errors (preset default, build/),
+#     and the tests, the install check among them;
+#  2. the program and every test with Clang under AddressSanitizer and UBSan (preset
+#     sanitize, build-asan/), and every test again under them, the monkey test of the
+#     whole window among them;
+#  3. every fuzz target for 15 s (scripts/fuzz.sh: preset fuzz, build-fuzz/).
+# Each part says how long the whole has taken so far.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+source scripts/preset.sh
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUON_WERROR=ON
-cmake --build build -j"$jobs"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUON_GUI=OFF -DQUON_SANITIZE=ON -DQUON_WERROR=ON -DQUON_BENCH=OFF
-cmake --build build-asan -j"$jobs"
-# The window under the sanitizers: only the test executable the monkey test lives in.
-cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUON_SANITIZE=ON -DQUON_WERROR=ON -DQUON_BENCH=OFF
-cmake --build build-asan-gui -j"$jobs" --target app_widget_tests
+part() { printf '\n== %s (%d min %02d s)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
-echo "== Tests"
-(cd build && ctest --output-on-failure -j"$jobs")
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
-echo "== Monkey test under AddressSanitizer and UndefinedBehaviorSanitizer"
-QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  build-asan-gui/tests/app_widget_tests --gtest_filter='MonkeyTest.*'
-if command -v clang++ >/dev/null; then
-  echo "== Fuzzing, 15 s per target"
-  scripts/fuzz.sh 15
-else
-  echo "== Fuzzing skipped: no clang++ (scripts/setup.sh installs it)"
-fi
+part "Build: program and tests, GCC, warnings as errors"
+configure default
+cmake --build --preset default
+part "Tests"
+ctest --preset default -j "$jobs"
+
+part "Build under AddressSanitizer and UndefinedBehaviorSanitizer: program and tests, Clang"
+configure sanitize
+cmake --build --preset sanitize
+part "Tests under AddressSanitizer and UndefinedBehaviorSanitizer, the monkey test among them"
+ctest --preset sanitize -j "$jobs"
+
+part "Fuzzing, 15 s per target"
+scripts/fuzz.sh 15
+part "Passed"

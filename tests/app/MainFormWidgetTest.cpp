@@ -615,8 +615,12 @@ TEST_F(MainFormTest, PagesBuiltAfterTheStartMatchPagesBuiltWithTheWindow) {
   // minimum size is the one of all pages, before any of them was in front.
   StartShown();
   pages = form->PageControl();
-  QTRY_VERIFY(form->findChild<QWidget*>(QStringLiteral("EditQ")));  // on the page built last
-  QTRY_COMPARE(form->minimumSize(), minimum);
+  // QTest's QTRY_ macros would only return from the test on a failure: wait, then check.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->findChild<QWidget*>(QStringLiteral("EditQ")) != nullptr; }))
+      << "the page built last";
+  const bool settled = QTest::qWaitFor([&] { return form->minimumSize() == minimum; });
+  EXPECT_TRUE(settled) << "minimum size " << form->minimumSize().width() << "x" << form->minimumSize().height()
+                       << ", with every page built before the start " << minimum.width() << "x" << minimum.height();
   for (int i = 0; i < kPageCount; ++i) EXPECT_EQ(PageContents(pages->widget(i)), reference[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(pages->currentIndex(), kPageInformation);
   EXPECT_TRUE(messages.log.empty());

@@ -24,7 +24,7 @@ std::optional<int> Answer(std::vector<const char*> args, std::string& out) {
 TEST(ProgramInfo, VersionAndHelpAnswerAndEndWhileOtherArgumentsStartTheProgram) {
   std::string out;
   EXPECT_EQ(Answer({"--version"}, out), 0);
-  EXPECT_EQ(out, std::string("quon (QUON-Zavurov) ") + QUON_VERSION_TEXT + "\n");
+  EXPECT_EQ(out, std::string("quon (QUON-Zavurov) " QUON_VERSION_TEXT "\n"));
   EXPECT_EQ(Answer({"-platform", "offscreen", "--version"}, out), 0);
   EXPECT_EQ(Answer({"--help"}, out), 0);
   EXPECT_EQ(out.rfind("Aufruf: quon ", 0), 0u) << out;

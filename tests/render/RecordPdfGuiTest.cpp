@@ -1,0 +1,207 @@
+// The fitting record written as PDF: its text, taken back with pdftotext, holds what the
+// pages show for each eye; a failed write leaves the folder and any existing file as they
+// were; nothing is cut off however long the account.
+#include <gtest/gtest.h>
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <string>
+
+#include "record/RecordPainter.h"
+#include "record/RecordPdf.h"
+#include "tests/render/PdfFiles.h"
+#include "tests/render/RecordCases.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pdf_files;
+
+QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), Normalized(text)) != lines.end();
+}
+
+class RecordText : public ::testing::TestWithParam<record_cases::Case> {};
+
+TEST_P(RecordText, HoldsEachEyesInputsResultOrderAndAccount) {
+  const record::FittingRecord& r = GetParam().record;
+  ScratchFolder folder;
+  const fs::path file = folder.Path() / "record.pdf";
+  ASSERT_EQ(record::SaveRecordPdf(r, Q(file)), std::nullopt);
+  const std::string text = PdfText(file);
+  const auto lines = NormalizedLines(text);
+
+  EXPECT_TRUE(HasLine(lines, "Anpassprotokoll")) << text;
+  EXPECT_TRUE(HasLine(lines, std::string(record::PageTitle(r.kind))));
+  EXPECT_TRUE(HasLine(lines, "QUON-Zavurov 9.8.7.6 BETA"));
+  EXPECT_TRUE(HasLine(lines, "05.03.2026, 09:07 Uhr"));
+  if (!r.patient.empty()) {
+    EXPECT_TRUE(HasLine(lines, "Patient: " + r.patient));
+  }
+
+  const char other = r.separator == ',' ? '.' : ',';
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right eye" : "left eye");
+    EXPECT_TRUE(HasLine(lines, record::EyeTitle(right)));
+    const auto& eye = right ? r.right : r.left;
+    if (!eye) {
+      EXPECT_TRUE(HasLine(lines, record::NoResultText(right)));
+      continue;
+    }
+    ASSERT_FALSE(eye->orderLines.empty());
+    EXPECT_FALSE(HasLine(lines, record::NoResultText(right)));
+    // The order text line by line as "Kopieren" copies it.
+    for (const auto& line : eye->orderLines) EXPECT_TRUE(HasLine(lines, line)) << line;
+    for (const auto& section : eye->inputs) {
+      EXPECT_TRUE(HasLine(lines, section.title)) << section.title;
+      for (const auto& e : section.entries) {
+        const std::string value = e.unit.empty() ? e.value : e.unit == "°" ? e.value + e.unit : e.value + " " + e.unit;
+        EXPECT_TRUE(HasLine(lines, e.label + " " + value)) << e.label;
+        // Numbers carry the record's separator only.
+        if (e.value.size() > 2 && e.value.find(r.separator) != std::string::npos) {
+          EXPECT_EQ(e.value.find(other), std::string::npos) << e.value;
+        }
+      }
+    }
+    for (const auto& e : eye->result.entries) EXPECT_NE(text.find(Normalized(e.value)), std::string::npos) << e.value;
+    // The account, however its lines wrap, down to its last line.
+    ASSERT_FALSE(eye->account.empty());
+    for (const auto& line : eye->account) EXPECT_NE(Unspaced(text).find(Unspaced(line)), std::string::npos) << line;
+    if (eye->diagram) {
+      EXPECT_NE(text.find(std::string("Rh = 7") + r.separator), std::string::npos);
+      EXPECT_EQ(text.find(std::string("Rh = 7") + other), std::string::npos);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordText, ::testing::ValuesIn(record_cases::Cases()),
+                         [](const auto& row) { return row.param.name; });
+
+// A record whose accounts would fill pages, with a patient reference that does not break.
+record::FittingRecord Overfull() {
+  record::FittingRecord r = record_cases::Cases().at(1).record;
+  r.patient = std::string(60, 'W');
+  for (auto* eye : {&*r.right, &*r.left}) {
+    for (int i = 0; i < 150; ++i)
+      eye->account.push_back("Zeile " + std::to_string(i) + ": " + std::string(40, 'x') + " und noch mehr Worte");
+    eye->account.push_back(std::string("Letzte Zeile des ") + (eye == &*r.right ? "rechten" : "linken") + " Auges");
+  }
+  return r;
+}
+
+TEST(RecordPage, NothingIsCutOffHoweverLongTheAccount) {
+  const record::FittingRecord r = Overfull();
+  ScratchFolder folder;
+  const fs::path file = folder.Path() / "overfull.pdf";
+  {
+    // What was drawn lies inside the paint area.
+    QPdfWriter writer(Q(file));
+    record::SetUpRecordPage(writer);
+    QPainter painter(&writer);
+    const QRectF used = record::PaintFittingRecord(painter, r);
+    EXPECT_GT(used.height(), 0.5 * writer.height());
+    EXPECT_LE(used.bottom(), writer.height());
+    EXPECT_LE(used.right(), writer.width());
+  }
+  // pdftotext keeps only text on the page: the patient and both last lines are there.
+  const std::string text = PdfText(file);
+  EXPECT_NE(text.find("Letzte Zeile des rechten Auges"), std::string::npos);
+  EXPECT_NE(text.find("Letzte Zeile des linken Auges"), std::string::npos);
+  EXPECT_NE(Unspaced(text).find("Patient:" + std::string(60, 'W')), std::string::npos);
+}
+
+TEST(RecordPage, IsOneA4PageInPortrait) {
+  ScratchFolder folder;
+  const fs::path file = folder.Path() / "page.pdf";
+  ASSERT_EQ(record::SaveRecordPdf(record_cases::Cases().front().record, Q(file)), std::nullopt);
+  const auto info = NormalizedLines(CommandOutput(std::string(QUON_PDFINFO) + " '" + file.string() + "'"));
+  EXPECT_TRUE(HasLine(info, "Pages: 1"));
+  EXPECT_TRUE(HasLine(info, "Page size: 595 x 842 pts (A4)"));
+}
+
+// A failed write: the message says why, the folder holds what it held, byte for byte.
+struct FailureCase {
+  const char* name;
+  // Prepares the target in the folder (which holds "old.pdf"); returns it, or an empty
+  // path when the system cannot make this failure.
+  fs::path (*prepare)(ScratchFolder& scratch);
+  const char* reason;  // part of the message
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kOldBytes = "%PDF-1.4 an earlier record, kept byte for byte\n";
+
+class FailedWrite : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedWrite, LeavesEveryFileAsItWas) {
+  ScratchFolder scratch;
+  const fs::path old = scratch.Path() / "old.pdf";
+  WriteBytes(old, kOldBytes);
+  const fs::path target = GetParam().prepare(scratch);
+  if (target.empty()) GTEST_SKIP() << "this system cannot make the failure";
+  const auto before = Snapshot(scratch.Path());
+
+  const auto message = record::SaveRecordPdf(record_cases::Cases().front().record, Q(target));
+
+  // Undo a file size limit before looking.
+  rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  ASSERT_TRUE(message.has_value());
+  EXPECT_TRUE(message->startsWith(QStringLiteral("Das Anpassprotokoll wurde nicht gespeichert: "))) << message->toStdString();
+  EXPECT_TRUE(message->contains(QString::fromUtf8(GetParam().reason))) << message->toStdString();
+  EXPECT_EQ(Bytes(old), kOldBytes);
+  EXPECT_EQ(Snapshot(scratch.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedWrite,
+    ::testing::Values(
+        FailureCase{"MissingFolder", [](ScratchFolder& s) { return s.Path() / "fehlt" / "neu.pdf"; }, "gibt es nicht"},
+        FailureCase{"TargetIsAFolder",
+                    [](ScratchFolder& s) {
+                      fs::create_directory(s.Path() / "ordner.pdf");
+                      return s.Path() / "ordner.pdf";
+                    },
+                    "ist ein Ordner"},
+        FailureCase{"ReadOnlyFolder",
+                    [](ScratchFolder& s) {
+                      // The earlier record lies in the locked folder itself.
+                      const fs::path locked = s.Path() / "gesperrt";
+                      fs::create_directory(locked);
+                      WriteBytes(locked / "old.pdf", kOldBytes);
+                      return s.MakeReadOnly(locked) ? locked / "old.pdf" : fs::path();
+                    },
+                    "schreibgeschützt"},
+        FailureCase{"DiskFull",
+                    [](ScratchFolder& s) {
+                      // Writes beyond 2 KB fail as on a full disk (the signal the limit
+                      // sends is ignored, as a full disk sends none).
+                      std::signal(SIGXFSZ, SIG_IGN);
+                      rlimit limit{2048, RLIM_INFINITY};
+                      setrlimit(RLIMIT_FSIZE, &limit);
+                      return s.Path() / "old.pdf";
+                    },
+                    "nicht vollständig geschrieben"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RecordPdf, ReplacesAnExistingFileWhole) {
+  ScratchFolder scratch;
+  const fs::path file = scratch.Path() / "Anpassung.pdf";
+  WriteBytes(file, std::string(200000, 'x'));
+  ASSERT_EQ(record::SaveRecordPdf(record_cases::Cases().front().record, Q(file)), std::nullopt);
+  const std::string bytes = Bytes(file);
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(bytes.find('x' + std::string(100, 'x')), std::string::npos);
+  EXPECT_EQ(Listing(scratch.Path()), std::set<std::string>{"Anpassung.pdf"});
+}
+
+}  // namespace
