@@ -51,14 +51,14 @@ void TMainForm::CreateInformationPage(QWidget* page) {
 
   auto* intro = NewLabel(
       PageText("information.intro"),
-      page, "LabelIntro");
+      page, QStringLiteral("LabelIntro"));
   intro->setWordWrap(true);
   v->addWidget(intro);
   v->addSpacing(6);
 
   auto* prompt = NewLabel(
       PageText("information.prompt"), page,
-      "LabelPrompt");
+      QStringLiteral("LabelPrompt"));
   prompt->setProperty("quonRole", QStringLiteral("prompt"));
   v->addWidget(prompt);
 
@@ -104,7 +104,7 @@ void TMainForm::CreateInformationPage(QWidget* page) {
 
   auto* further = NewLabel(
       PageText("information.further"),
-      page, "LabelFurther");
+      page, QStringLiteral("LabelFurther"));
   further->setProperty("quonRole", QStringLiteral("prompt"));
   v->addWidget(further);
 
@@ -117,7 +117,7 @@ void TMainForm::CreateInformationPage(QWidget* page) {
   contact->setAccessibleName(QStringLiteral("Ansprechpartner bei der ") + PageText("company"));
   connect(contact, &QToolButton::clicked, this, [this, contact] { BtnBackClick(contact); });
   grid2->addWidget(contact, 0, 0);
-  grid2->addWidget(NewLabel(QStringLiteral("Ansprechpartner bei der ") + PageText("company"), page, "LabelContact"), 0, 1);
+  grid2->addWidget(NewLabel(QStringLiteral("Ansprechpartner bei der ") + PageText("company"), page, QStringLiteral("LabelContact")), 0, 1);
 
   QToolButton* terms = NewPictureButton(TGlyph::Terms, 30, "SpeedButton5", page);
   SetTag(terms, kPagePrg);
@@ -135,7 +135,7 @@ void TMainForm::CreateInformationPage(QWidget* page) {
   fBtnFilm->setAccessibleName(QStringLiteral("Informationsfilm über dieses Programm"));
   connect(fBtnFilm, &QToolButton::clicked, this, &TMainForm::BtnFilmClick);
   grid2->addWidget(fBtnFilm, 2, 0);
-  fLabelFilm = NewLabel(QStringLiteral("Informationsfilm über dieses Programm"), page, "LabelFilm");
+  fLabelFilm = NewLabel(QStringLiteral("Informationsfilm über dieses Programm"), page, QStringLiteral("LabelFilm"));
   QFont bold = fLabelFilm->font();
   bold.setBold(true);
   fLabelFilm->setFont(bold);
@@ -149,27 +149,27 @@ void TMainForm::CreateProgramPage(QWidget* page) {
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(28, 18, 28, 12);
   v->setSpacing(6);
-  auto* heading = NewLabel(QStringLiteral("AGBs und Informationen zum Programm"), page, "LabelPrgHeading");
+  auto* heading = NewLabel(QStringLiteral("AGBs und Informationen zum Programm"), page, QStringLiteral("LabelPrgHeading"));
   heading->setFont(HeadingFont(20));
   heading->setProperty("quonRole", QStringLiteral("heading"));
   v->addWidget(heading);
   auto* purpose = NewLabel(
       PageText("program.purpose"),
-      page, "LabelPrgPurpose");
+      page, QStringLiteral("LabelPrgPurpose"));
   purpose->setWordWrap(true);
   v->addWidget(purpose);
-  v->addWidget(NewLabel(QStringLiteral("Programmdatei: ") + QFileInfo(fProgramFile).fileName(), page, "LabelPrgFile"));
-  v->addWidget(NewLabel(PageText("program.copyright"), page, "LabelCopyright"));
-  fLabelVersion = NewLabel(QString(), page, "LabelVersion");
+  v->addWidget(NewLabel(QStringLiteral("Programmdatei: ") + QFileInfo(fProgramFile).fileName(), page, QStringLiteral("LabelPrgFile")));
+  v->addWidget(NewLabel(PageText("program.copyright"), page, QStringLiteral("LabelCopyright")));
+  fLabelVersion = NewLabel(QString(), page, QStringLiteral("LabelVersion"));
   v->addWidget(fLabelVersion);
   auto* note = NewLabel(
       PageText("program.terms"),
-      page, "LabelPrgTerms");
+      page, QStringLiteral("LabelPrgTerms"));
   note->setWordWrap(true);
   v->addWidget(note);
   auto* disclaimer = NewLabel(
       PageText("program.disclaimer"),
-      page, "LabelDisclaimer");
+      page, QStringLiteral("LabelDisclaimer"));
   disclaimer->setWordWrap(true);
   v->addWidget(disclaimer);
   auto* agb = new QTextEdit(page);
@@ -183,7 +183,7 @@ void TMainForm::CreateContactPage(QWidget* page) {
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(28, 18, 28, 12);
   v->setSpacing(10);
-  auto* heading = NewLabel(QStringLiteral("Kontakte..."), page, "LabelContactHeading");
+  auto* heading = NewLabel(QStringLiteral("Kontakte..."), page, QStringLiteral("LabelContactHeading"));
   heading->setFont(HeadingFont(20));
   heading->setProperty("quonRole", QStringLiteral("heading"));
   v->addWidget(heading);
@@ -276,7 +276,7 @@ void TMainForm::CreateVideoPage(QWidget* page) {
   vg->setColumnStretch(1, 1);
   v->addWidget(videoBox);
 
-  auto* docsHeading = NewLabel(QStringLiteral("Allgemeine Information zu unseren Produkten"), page, "LabelDocuments");
+  auto* docsHeading = NewLabel(QStringLiteral("Allgemeine Information zu unseren Produkten"), page, QStringLiteral("LabelDocuments"));
   docsHeading->setFont(HeadingFont(14));
   v->addWidget(docsHeading);
   struct TDocument {

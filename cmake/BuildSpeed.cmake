@@ -45,6 +45,10 @@ function(quon_precompiled_headers target kind)
     add_library(${owner} OBJECT "${source}")
     set_target_properties(${owner} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
     target_link_libraries(${owner} PRIVATE ${QUON_PCH_${kind}_LIBS} quon_warnings)
+    if(kind STREQUAL "QT")
+      # The same Qt macros as the targets that reuse it.
+      target_link_libraries(${owner} PRIVATE quon_qt_safety)
+    endif()
     target_precompile_headers(${owner} PRIVATE ${QUON_PCH_${kind}})
     if(kind STREQUAL "PLAIN_TESTS" AND CMAKE_POSITION_INDEPENDENT_CODE)
       # Compiled as its users, executables, are: position-independent executable code.

@@ -67,46 +67,46 @@ std::string Text(const TOrvekEdit* field) { return field->text().toStdString(); 
 
 THsaPage::THsaPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageHSA);
-  QVBoxLayout* layout = PageWithTitle(page, "Umrechnung von Refraktionswerten", "LabelHSATitle");
+  QVBoxLayout* layout = PageWithTitle(page, QStringLiteral("Umrechnung von Refraktionswerten"), QStringLiteral("LabelHSATitle"));
 
-  auto* box = new QGroupBox(" HSA-Umrechnung: ", page);
+  auto* box = new QGroupBox(QStringLiteral(" HSA-Umrechnung: "), page);
   box->setObjectName("GroupBoxHSA");
   auto* g = new QGridLayout(box);
   g->setContentsMargins(8, 4, 8, 8);
   g->setHorizontalSpacing(10);
   g->setVerticalSpacing(2);
 
-  EditHSASph = NewField(box, convert::kHsaSph, "Sphäre");
-  EditHSACyl = NewField(box, convert::kHsaCyl, "Zylinder");
-  EditHSAAxis = NewField(box, convert::kHsaAxis, "Achse");
-  EditHSAHSA = NewField(box, convert::kHsaHsa, "Hornhautscheitelabstand");
+  EditHSASph = NewField(box, convert::kHsaSph, QStringLiteral("Sphäre"));
+  EditHSACyl = NewField(box, convert::kHsaCyl, QStringLiteral("Zylinder"));
+  EditHSAAxis = NewField(box, convert::kHsaAxis, QStringLiteral("Achse"));
+  EditHSAHSA = NewField(box, convert::kHsaHsa, QStringLiteral("Hornhautscheitelabstand"));
   for (TOrvekEdit* field : {EditHSASph, EditHSACyl, EditHSAAxis, EditHSAHSA}) {
     host.ConnectOutOfRange(field);
     connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditHSAExit(s); });
   }
-  EditHSASph0 = NewResult(box, "EditHSASph0", "Sphäre bei HSA 0");
-  EditHSACyl0 = NewResult(box, "EditHSACyl0", "Zylinder bei HSA 0");
-  EditHSAAxis0 = NewResult(box, "EditHSAAxis0", "Achse bei HSA 0");
-  OrvekEdit8 = NewResult(box, "OrvekEdit8", "HSA der umgerechneten Refraktion");
-  OrvekEdit8->setText("0");
-  LabelHSACyl = NewLabel("Zyl.", box, "LabelHSACyl");
-  LabelHSAAxis = NewLabel("Achse", box, "LabelHSAAxis");
-  LabelHSAAxis0 = NewLabel("Achse", box, "LabelHSAAxis0");
+  EditHSASph0 = NewResult(box, QStringLiteral("EditHSASph0"), QStringLiteral("Sphäre bei HSA 0"));
+  EditHSACyl0 = NewResult(box, QStringLiteral("EditHSACyl0"), QStringLiteral("Zylinder bei HSA 0"));
+  EditHSAAxis0 = NewResult(box, QStringLiteral("EditHSAAxis0"), QStringLiteral("Achse bei HSA 0"));
+  OrvekEdit8 = NewResult(box, QStringLiteral("OrvekEdit8"), QStringLiteral("HSA der umgerechneten Refraktion"));
+  OrvekEdit8->setText(QStringLiteral("0"));
+  LabelHSACyl = NewLabel(QStringLiteral("Zyl."), box, QStringLiteral("LabelHSACyl"));
+  LabelHSAAxis = NewLabel(QStringLiteral("Achse"), box, QStringLiteral("LabelHSAAxis"));
+  LabelHSAAxis0 = NewLabel(QStringLiteral("Achse"), box, QStringLiteral("LabelHSAAxis0"));
 
-  g->addWidget(NewLabel("Sph.", box), 0, 0);
+  g->addWidget(NewLabel(QStringLiteral("Sph."), box), 0, 0);
   g->addWidget(LabelHSACyl, 0, 1);
   g->addWidget(LabelHSAAxis, 0, 2);
-  g->addWidget(NewLabel("HSA", box), 0, 3);
+  g->addWidget(NewLabel(QStringLiteral("HSA"), box), 0, 3);
   g->addWidget(EditHSASph, 1, 0);
   g->addWidget(EditHSACyl, 1, 1);
   g->addWidget(EditHSAAxis, 1, 2);
   g->addWidget(EditHSAHSA, 1, 3);
   g->setRowMinimumHeight(2, 12);
-  g->addWidget(NewLabel("Auf HSA0 umgerechnete Werte:", box), 3, 0, 1, 4);
-  g->addWidget(NewLabel("Sph.", box), 4, 0);
-  g->addWidget(NewLabel("Zyl.", box), 4, 1);
+  g->addWidget(NewLabel(QStringLiteral("Auf HSA0 umgerechnete Werte:"), box), 3, 0, 1, 4);
+  g->addWidget(NewLabel(QStringLiteral("Sph."), box), 4, 0);
+  g->addWidget(NewLabel(QStringLiteral("Zyl."), box), 4, 1);
   g->addWidget(LabelHSAAxis0, 4, 2);
-  g->addWidget(NewLabel("HSA", box), 4, 3);
+  g->addWidget(NewLabel(QStringLiteral("HSA"), box), 4, 3);
   g->addWidget(EditHSASph0, 5, 0);
   g->addWidget(EditHSACyl0, 5, 1);
   g->addWidget(EditHSAAxis0, 5, 2);
@@ -185,23 +185,23 @@ void THsaPage::EditHSAExit(QObject* sender) {
 
 TQWertPage::TQWertPage(TPageHost& host, QObject* parent) : QObject(parent) {
   QWidget* page = host.Page(kPageQWert);
-  QVBoxLayout* layout = PageWithTitle(page, "Umrechnung Q-Wert auf Exzentrizität", "LabelQWertTitle");
+  QVBoxLayout* layout = PageWithTitle(page, QStringLiteral("Umrechnung Q-Wert auf Exzentrizität"), QStringLiteral("LabelQWertTitle"));
 
-  auto* box = new QGroupBox(" Umrechnung : ", page);
+  auto* box = new QGroupBox(QStringLiteral(" Umrechnung : "), page);
   box->setObjectName("GroupBoxQWert");
   auto* g = new QGridLayout(box);
   g->setContentsMargins(8, 4, 8, 8);
   g->setHorizontalSpacing(10);
   g->setVerticalSpacing(4);
   // Values outside the fields' ranges are converted without a message: no range handling.
-  q_.field = NewField(box, convert::kQ, "Q-Wert");
-  exc_.field = NewField(box, convert::kExc, "Mittlere Exzentrizität");
+  q_.field = NewField(box, convert::kQ, QStringLiteral("Q-Wert"));
+  exc_.field = NewField(box, convert::kExc, QStringLiteral("Mittlere Exzentrizität"));
   connect(q_.field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditQExit(s); });
   connect(exc_.field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExcExit(s); });
   q_.field->installEventFilter(this);
-  g->addWidget(NewLabel("Q-Wert", box), 0, 0);
+  g->addWidget(NewLabel(QStringLiteral("Q-Wert"), box), 0, 0);
   g->addWidget(q_.field, 0, 1);
-  g->addWidget(NewLabel("Mittlere Exzentrizität", box), 1, 0);
+  g->addWidget(NewLabel(QStringLiteral("Mittlere Exzentrizität"), box), 1, 0);
   g->addWidget(exc_.field, 1, 1);
   g->setColumnStretch(2, 1);
   layout->addWidget(box);

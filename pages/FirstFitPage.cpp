@@ -27,13 +27,13 @@
 
 TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageFirstFit);
-  QVBoxLayout* layout = NewPageLayout(page, "Berechnen eines Anpassvorschlags", "LabelFitTitle");
+  QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Berechnen eines Anpassvorschlags"), QStringLiteral("LabelFitTitle"));
 
   auto* columns = new QHBoxLayout;
   columns->setSpacing(10);
   layout->addLayout(columns, 1);
-  eyes_[0].prefix = "RA";
-  eyes_[1].prefix = "LA";
+  eyes_[0].prefix = QStringLiteral("RA");
+  eyes_[1].prefix = QStringLiteral("LA");
   for (int i = 0; i < 2; ++i) {
     auto* column = new QWidget(page);
     columns->addWidget(column, 1);
@@ -70,7 +70,7 @@ void TFirstFitPage::SetTabOrder() {
 
 void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   const QString p = eye.prefix;
-  const QString side = right ? "für das rechte Auge: " : "für das linke Auge: ";
+  const QString side = right ? QStringLiteral("für das rechte Auge: ") : QStringLiteral("für das linke Auge: ");
   auto* v = new QVBoxLayout(column);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(2);
@@ -99,8 +99,8 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   };
 
   // Keratometry
-  auto* hh = new QGroupBox(" HH-Werte " + side, column);
-  hh->setObjectName(p + "GroupBoxFitHH");
+  auto* hh = new QGroupBox(QStringLiteral(" HH-Werte ") + side, column);
+  hh->setObjectName(p + QStringLiteral("GroupBoxFitHH"));
   auto* hhRow = new QHBoxLayout(hh);
   hhRow->setContentsMargins(8, 2, 8, 4);
   auto* g = new QGridLayout;
@@ -112,78 +112,78 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   eye.EditFitAflm = input(hh, firstfit::kFitAflm);
   eye.EditFitExz = input(hh, firstfit::kFitExz);
   eye.EditFitHHdia = input(hh, firstfit::kFitHHdia);
-  eye.EditFitHHAstig = display(hh, "EditFitHHAstig", "Hornhautastigmatismus");
+  eye.EditFitHHAstig = display(hh, QStringLiteral("EditFitHHAstig"), QStringLiteral("Hornhautastigmatismus"));
   connect(eye.EditFitHHAstig, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitFIT(s); });
-  eye.BtnInfo = new QPushButton("?", hh);
+  eye.BtnInfo = new QPushButton(QStringLiteral("?"), hh);
   eye.BtnInfo->setObjectName(right ? "BtnInfoR" : "BtnInfoL");
   eye.BtnInfo->setFixedSize(24, 24);
-  eye.BtnInfo->setToolTip("Hinweis zur Exzentrizität");
-  NameForEye(eye.BtnInfo, "Hinweis zur Exzentrizität", right);
+  eye.BtnInfo->setToolTip(QStringLiteral("Hinweis zur Exzentrizität"));
+  NameForEye(eye.BtnInfo, QStringLiteral("Hinweis zur Exzentrizität"), right);
   // Enter and Tab go from field to field; a click still takes the focus (and so leaves the field).
   eye.BtnInfo->setFocusPolicy(Qt::ClickFocus);
   connect(eye.BtnInfo, &QPushButton::clicked, this, [this, b = eye.BtnInfo] { BtnInfoClick(b); });
 
-  g->addWidget(NewLabel("Radius", hh), 0, 0);
-  g->addWidget(NewSubLabel("Flach", hh), 0, 1);
+  g->addWidget(NewLabel(QStringLiteral("Radius"), hh), 0, 0);
+  g->addWidget(NewSubLabel(QStringLiteral("Flach"), hh), 0, 1);
   g->addWidget(eye.EditFitRfl, 0, 2);
-  g->addWidget(NewLabel("Radius", hh), 1, 0);
-  g->addWidget(NewSubLabel("Steil", hh), 1, 1);
+  g->addWidget(NewLabel(QStringLiteral("Radius"), hh), 1, 0);
+  g->addWidget(NewSubLabel(QStringLiteral("Steil"), hh), 1, 1);
   g->addWidget(eye.EditFitRst, 1, 2);
-  g->addWidget(NewLabel("in", hh), 2, 1, Qt::AlignRight);
+  g->addWidget(NewLabel(QStringLiteral("in"), hh), 2, 1, Qt::AlignRight);
   g->addWidget(eye.EditFitAflm, 2, 2);
-  g->addWidget(NewLabel("° ", hh), 2, 3);
-  g->addWidget(NewLabel("Exzentrizität", hh), 3, 0, 1, 2);
+  g->addWidget(NewLabel(QStringLiteral("° "), hh), 2, 3);
+  g->addWidget(NewLabel(QStringLiteral("Exzentrizität"), hh), 3, 0, 1, 2);
   g->addWidget(eye.EditFitExz, 3, 2);
   g->addWidget(eye.BtnInfo, 3, 3);
-  g->addWidget(NewLabel("HH-Durchm.", hh), 4, 0, 1, 2);
+  g->addWidget(NewLabel(QStringLiteral("HH-Durchm."), hh), 4, 0, 1, 2);
   g->addWidget(eye.EditFitHHdia, 4, 2);
-  g->addWidget(NewLabel("Astig.", hh), 5, 0);
-  g->addWidget(NewSubLabel("HH", hh), 5, 1);
+  g->addWidget(NewLabel(QStringLiteral("Astig."), hh), 5, 0);
+  g->addWidget(NewSubLabel(QStringLiteral("HH"), hh), 5, 1);
   g->addWidget(eye.EditFitHHAstig, 5, 2);
   g->setRowStretch(6, 1);
   hhRow->addStretch(1);
   eye.ImageRadFit = new TImageRadius(hh);
-  eye.ImageRadFit->setObjectName(p + "ImageRadFit");
-  NameForEye(eye.ImageRadFit, "Radiendiagramm", right);
+  eye.ImageRadFit->setObjectName(p + QStringLiteral("ImageRadFit"));
+  NameForEye(eye.ImageRadFit, QStringLiteral("Radiendiagramm"), right);
   eye.ImageRadFit->setFixedSize(153, 161);
   hhRow->addWidget(eye.ImageRadFit, 0, Qt::AlignTop);
   v->addWidget(hh);
 
   // Spectacle refraction; the left box's caption has two blanks before "für".
-  auto* ref = new QGroupBox(right ? " Brillenrefraktion für das rechte Auge: "
-                                  : " Brillenrefraktion  für das linke Auge: ",
+  auto* ref = new QGroupBox(right ? QStringLiteral(" Brillenrefraktion für das rechte Auge: ")
+                                  : QStringLiteral(" Brillenrefraktion  für das linke Auge: "),
                             column);
-  ref->setObjectName(p + "GroupBoxFitRef");
+  ref->setObjectName(p + QStringLiteral("GroupBoxFitRef"));
   auto* r = new QGridLayout(ref);
   r->setContentsMargins(8, 2, 8, 4);
   r->setHorizontalSpacing(6);
   r->setVerticalSpacing(1);
-  eye.EditFitSph = input(ref, firstfit::kFitSph, "Sphäre");
-  eye.EditFitCyl = input(ref, firstfit::kFitCyl, "Zylinder");
-  eye.EditFitAxis = input(ref, firstfit::kFitAxis, "Achse der Brillenrefraktion");
-  eye.EditFitHSA = input(ref, firstfit::kFitHSA, "Hornhautscheitelabstand");
-  eye.EditFitSph0 = display(ref, "EditFitSph0", "Sphäre bei HSA 0");
-  eye.EditFitCyl0 = display(ref, "EditFitCyl0", "Zylinder bei HSA 0");
-  eye.EditFitA0 = display(ref, "EditFitA0", "Achse bei HSA 0");
-  eye.EditFitHSA0 = display(ref, "EditFitHSA0", "HSA der umgerechneten Refraktion");
-  eye.EditFitHSA0->setText("0");
-  eye.BtnCalculate = new QPushButton("Berechnen", ref);
-  eye.BtnCalculate->setObjectName(p + "BtnCalculate");
-  NameForEye(eye.BtnCalculate, "Berechnen", right);
+  eye.EditFitSph = input(ref, firstfit::kFitSph, QStringLiteral("Sphäre"));
+  eye.EditFitCyl = input(ref, firstfit::kFitCyl, QStringLiteral("Zylinder"));
+  eye.EditFitAxis = input(ref, firstfit::kFitAxis, QStringLiteral("Achse der Brillenrefraktion"));
+  eye.EditFitHSA = input(ref, firstfit::kFitHSA, QStringLiteral("Hornhautscheitelabstand"));
+  eye.EditFitSph0 = display(ref, QStringLiteral("EditFitSph0"), QStringLiteral("Sphäre bei HSA 0"));
+  eye.EditFitCyl0 = display(ref, QStringLiteral("EditFitCyl0"), QStringLiteral("Zylinder bei HSA 0"));
+  eye.EditFitA0 = display(ref, QStringLiteral("EditFitA0"), QStringLiteral("Achse bei HSA 0"));
+  eye.EditFitHSA0 = display(ref, QStringLiteral("EditFitHSA0"), QStringLiteral("HSA der umgerechneten Refraktion"));
+  eye.EditFitHSA0->setText(QStringLiteral("0"));
+  eye.BtnCalculate = new QPushButton(QStringLiteral("Berechnen"), ref);
+  eye.BtnCalculate->setObjectName(p + QStringLiteral("BtnCalculate"));
+  NameForEye(eye.BtnCalculate, QStringLiteral("Berechnen"), right);
   // A click leaves the field being edited, which is all the button does; Enter and Tab do
   // that already and go on to the next input instead.
   eye.BtnCalculate->setFocusPolicy(Qt::ClickFocus);
   connect(eye.BtnCalculate, &QPushButton::clicked, this,
           [this, b = eye.BtnCalculate] { BtnCalculateClick(b); });
-  r->addWidget(NewLabel("Sph.", ref), 0, 0);
-  r->addWidget(NewLabel("Zyl.", ref), 0, 1);
+  r->addWidget(NewLabel(QStringLiteral("Sph."), ref), 0, 0);
+  r->addWidget(NewLabel(QStringLiteral("Zyl."), ref), 0, 1);
   auto* axisLabel = new QHBoxLayout;
   axisLabel->setSpacing(2);
-  axisLabel->addWidget(NewLabel("Achse", ref));
-  axisLabel->addWidget(NewSubLabel("HH", ref));
+  axisLabel->addWidget(NewLabel(QStringLiteral("Achse"), ref));
+  axisLabel->addWidget(NewSubLabel(QStringLiteral("HH"), ref));
   axisLabel->addStretch(1);
   r->addLayout(axisLabel, 0, 2);
-  r->addWidget(NewLabel("HSA", ref), 0, 3);
+  r->addWidget(NewLabel(QStringLiteral("HSA"), ref), 0, 3);
   r->addWidget(eye.EditFitSph, 1, 0);
   r->addWidget(eye.EditFitCyl, 1, 1);
   r->addWidget(eye.EditFitAxis, 1, 2);
@@ -197,49 +197,49 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   v->addWidget(ref);
 
   // Result box
-  eye.GroupBoxFit = new QGroupBox(" Vorschlag " + side, column);
-  eye.GroupBoxFit->setObjectName(p + "GroupBoxFit");
+  eye.GroupBoxFit = new QGroupBox(QStringLiteral(" Vorschlag ") + side, column);
+  eye.GroupBoxFit->setObjectName(p + QStringLiteral("GroupBoxFit"));
   QGroupBox* box = eye.GroupBoxFit;
   auto* f = new QGridLayout(box);
   f->setContentsMargins(8, 2, 8, 4);
   f->setHorizontalSpacing(6);
   f->setVerticalSpacing(1);
-  eye.EditFitLensType = NewDisplay(box, p + "EditFitLensType");
-  NameForEye(eye.EditFitLensType, "Vorschlag CL-Typ", right);
-  eye.ComboBoxFitMat = NewDisplay(box, p + "ComboBoxFitMat");
-  NameForEye(eye.ComboBoxFitMat, "Vorschlag Material", right);
-  eye.EditFitR0fl = result(box, firstfit::kFitR0fl, "Vorschlag R0 flach");
-  eye.EditFitR0st = result(box, firstfit::kFitR0st, "Vorschlag R0 steil");
-  eye.EditFitDptfl = result(box, firstfit::kFitDptfl, "Vorschlag Stärke flach");
-  eye.EditFitDptst = result(box, firstfit::kFitDptst, "Vorschlag Stärke steil");
-  eye.EditFitA = result(box, firstfit::kFitA, "Vorschlag Achse");
-  eye.EditFitPrs = result(box, firstfit::kFitPrs, "Vorschlag Prisma");
-  eye.EditFitDg = result(box, firstfit::kFitDg, "Vorschlag Durchmesser");
+  eye.EditFitLensType = NewDisplay(box, p + QStringLiteral("EditFitLensType"));
+  NameForEye(eye.EditFitLensType, QStringLiteral("Vorschlag CL-Typ"), right);
+  eye.ComboBoxFitMat = NewDisplay(box, p + QStringLiteral("ComboBoxFitMat"));
+  NameForEye(eye.ComboBoxFitMat, QStringLiteral("Vorschlag Material"), right);
+  eye.EditFitR0fl = result(box, firstfit::kFitR0fl, QStringLiteral("Vorschlag R0 flach"));
+  eye.EditFitR0st = result(box, firstfit::kFitR0st, QStringLiteral("Vorschlag R0 steil"));
+  eye.EditFitDptfl = result(box, firstfit::kFitDptfl, QStringLiteral("Vorschlag Stärke flach"));
+  eye.EditFitDptst = result(box, firstfit::kFitDptst, QStringLiteral("Vorschlag Stärke steil"));
+  eye.EditFitA = result(box, firstfit::kFitA, QStringLiteral("Vorschlag Achse"));
+  eye.EditFitPrs = result(box, firstfit::kFitPrs, QStringLiteral("Vorschlag Prisma"));
+  eye.EditFitDg = result(box, firstfit::kFitDg, QStringLiteral("Vorschlag Durchmesser"));
   for (TOrvekEdit* e : {eye.EditFitPrs, eye.EditFitDg})
     connect(e, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditFitPrsExit(s); });
-  eye.LabelR0fl1 = NewSubLabel("Flach", box, p + "LabelR0fl1");
-  eye.LabelR0st = NewLabel("R0", box, p + "LabelR0st");
-  eye.LabelR0st1 = NewSubLabel("Steil", box, p + "LabelR0st1");
-  eye.LabelDptst = NewLabel("F´", box, p + "LabelDptst");
-  eye.LabelDptst1 = NewSubLabel("Steil", box, p + "LabelDptst1");
-  eye.LabelA = NewLabel("Achse", box, p + "LabelA");
-  eye.LabelPrs = NewLabel("Prs.", box, p + "LabelPrs");
-  QLabel* labelDg = NewLabel("dg", box, p + "LabelDg");
+  eye.LabelR0fl1 = NewSubLabel(QStringLiteral("Flach"), box, p + QStringLiteral("LabelR0fl1"));
+  eye.LabelR0st = NewLabel(QStringLiteral("R0"), box, p + QStringLiteral("LabelR0st"));
+  eye.LabelR0st1 = NewSubLabel(QStringLiteral("Steil"), box, p + QStringLiteral("LabelR0st1"));
+  eye.LabelDptst = NewLabel(QStringLiteral("F´"), box, p + QStringLiteral("LabelDptst"));
+  eye.LabelDptst1 = NewSubLabel(QStringLiteral("Steil"), box, p + QStringLiteral("LabelDptst1"));
+  eye.LabelA = NewLabel(QStringLiteral("Achse"), box, p + QStringLiteral("LabelA"));
+  eye.LabelPrs = NewLabel(QStringLiteral("Prs."), box, p + QStringLiteral("LabelPrs"));
+  QLabel* labelDg = NewLabel(QStringLiteral("dg"), box, p + QStringLiteral("LabelDg"));
   auto* copy = new QPushButton(CopyCaption(right), box);
-  copy->setObjectName(p + "BtnfitToClipboard");
-  copy->setToolTip("Für Email in Zwischenablage kopieren ...");
-  NameForEye(copy, "Vorschlag kopieren", right);
+  copy->setObjectName(p + QStringLiteral("BtnfitToClipboard"));
+  copy->setToolTip(QStringLiteral("Für Email in Zwischenablage kopieren ..."));
+  NameForEye(copy, QStringLiteral("Vorschlag kopieren"), right);
   eye.BtnCopy = copy;
   ConnectCopyButton(
       copy, [&eye] { return !eye.GroupBoxFit->isHidden(); }, [this, copy] { RABtnfitToClipboardClick(copy); });
 
   // Columns: label, sub-label, field | label, sub-label, field | label, field
-  f->addWidget(NewLabel("CL-Typ", box), 0, 0, 1, 2);
+  f->addWidget(NewLabel(QStringLiteral("CL-Typ"), box), 0, 0, 1, 2);
   f->addWidget(eye.EditFitLensType, 0, 2, 1, 4);
   eye.EditFitLensType->setMaximumWidth(QWIDGETSIZE_MAX);
-  f->addWidget(NewLabel("Material", box), 0, 6);
+  f->addWidget(NewLabel(QStringLiteral("Material"), box), 0, 6);
   f->addWidget(eye.ComboBoxFitMat, 0, 7);
-  f->addWidget(NewLabel("R0", box), 1, 0);
+  f->addWidget(NewLabel(QStringLiteral("R0"), box), 1, 0);
   f->addWidget(eye.LabelR0fl1, 1, 1);
   f->addWidget(eye.EditFitR0fl, 1, 2);
   f->addWidget(eye.LabelR0st, 1, 3);
@@ -247,8 +247,8 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   f->addWidget(eye.EditFitR0st, 1, 5);
   f->addWidget(labelDg, 1, 6);
   f->addWidget(eye.EditFitDg, 1, 7);
-  f->addWidget(NewLabel("F´", box), 2, 0);
-  f->addWidget(NewSubLabel("Flach", box), 2, 1);
+  f->addWidget(NewLabel(QStringLiteral("F´"), box), 2, 0);
+  f->addWidget(NewSubLabel(QStringLiteral("Flach"), box), 2, 1);
   f->addWidget(eye.EditFitDptfl, 2, 2);
   f->addWidget(eye.LabelDptst, 2, 3);
   f->addWidget(eye.LabelDptst1, 2, 4);
@@ -265,11 +265,11 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
 
 TFirstFitPage::Eye& TFirstFitPage::EyeOf(QObject* sender) {
   const QString name = sender ? sender->objectName().toUpper() : QString();
-  return name.contains("RA") ? eyes_[0] : eyes_[1];
+  return name.contains(QStringLiteral("RA")) ? eyes_[0] : eyes_[1];
 }
 
 TFirstFitPage::Eye& TFirstFitPage::EyeByPrefix(const QString& prefix) {
-  return prefix.toUpper() == "RA" ? eyes_[0] : eyes_[1];
+  return prefix.toUpper() == QStringLiteral("RA") ? eyes_[0] : eyes_[1];
 }
 
 firstfit::EyeInput TFirstFitPage::ReadInput(const Eye& eye) const {
@@ -353,7 +353,7 @@ void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
 
 TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
   const char sep = LocaleDecimalSeparator();
-  TKiroCalculate& engine = eye.prefix == "RA" ? host_.Objects().RACalc : host_.Objects().LACalc;
+  TKiroCalculate& engine = eye.prefix == QStringLiteral("RA") ? host_.Objects().RACalc : host_.Objects().LACalc;
   const auto outcome = firstfit::ProposeEye(
       engine, ReadInput(eye), eye.state,
       // Enter answers No: moving on with Enter orders no prism.
@@ -394,7 +394,7 @@ void TFirstFitPage::ShowResult(Eye& eye, const firstfit::ResultView& view) {
   eye.LabelPrs->setVisible(view.prsShown);
   eye.EditFitA->setVisible(view.aShown);
   eye.LabelA->setVisible(view.aShown);
-  eye.LabelDptst->setText("F´");
+  eye.LabelDptst->setText(QStringLiteral("F´"));
   eye.EditFitR0fl->setText(Q(view.r0fl));
   eye.EditFitR0st->setText(Q(view.r0st));
   eye.EditFitDptfl->setText(Q(view.dptfl));

@@ -45,7 +45,7 @@ std::vector<std::string_view> FinalMaterialItems() {
 
 TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageRefit);
-  QVBoxLayout* layout = NewPageLayout(page, "Berechnen einer Rezeptlinse", "LabelRefitTitle");
+  QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Berechnen einer Rezeptlinse"), QStringLiteral("LabelRefitTitle"));
 
   auto* columns = new QHBoxLayout;
   columns->setSpacing(10);
@@ -53,7 +53,7 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
   for (size_t i = 0; i < eyes_.size(); ++i) {
     Eye& eye = eyes_[i];
     eye.right = i == 0;
-    eye.prefix = eye.right ? "RA" : "LA";
+    eye.prefix = eye.right ? QStringLiteral("RA") : QStringLiteral("LA");
     eye.column = new QWidget(page);
     columns->addWidget(eye.column, 1);
     BuildEye(eye, eye.column);
@@ -133,37 +133,39 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   };
 
   // Trial lens
-  auto* trial = new QGroupBox(right ? "Messlinse auf dem rechten Auge:" : "Messlinse auf dem linken Auge:", column);
-  trial->setObjectName(p + "GroupBoxML");
+  auto* trial = new QGroupBox(right ? QStringLiteral("Messlinse auf dem rechten Auge:")
+                                    : QStringLiteral("Messlinse auf dem linken Auge:"),
+                              column);
+  trial->setObjectName(p + QStringLiteral("GroupBoxML"));
   QGridLayout* t = grid(trial);
   QStringList types;
   for (auto item : refit::kTrialTypeItems) types << Q(item);
-  QLabel* typeLabel = NewLabel("Messlinsentyp", trial);
-  eye.LabMaterial = NewLabel("KL-Material", trial, p + "LabMaterial");
-  eye.ComboBoxMLTyp = list(trial, "ComboBoxMLTyp", refit::kTrialTypePrompt, types, typeLabel, "Messlinsentyp");
+  QLabel* typeLabel = NewLabel(QStringLiteral("Messlinsentyp"), trial);
+  eye.LabMaterial = NewLabel(QStringLiteral("KL-Material"), trial, p + QStringLiteral("LabMaterial"));
+  eye.ComboBoxMLTyp = list(trial, QStringLiteral("ComboBoxMLTyp"), refit::kTrialTypePrompt, types, typeLabel, QStringLiteral("Messlinsentyp"));
   connect(eye.ComboBoxMLTyp, &QComboBox::activated, this,
           [this, c = eye.ComboBoxMLTyp] { ComboBoxMLTypSelect(c); });
   QStringList trialMaterials;
   for (auto item : refit::TrialMaterialItems(right)) trialMaterials << Q(item);
   std::sort(trialMaterials.begin(), trialMaterials.end(),
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  eye.ComboBoxHLMat = list(trial, "ComboBoxHLMat", refit::kTrialMaterialPrompt, trialMaterials, eye.LabMaterial,
-                           "Messlinsenmaterial");
+  eye.ComboBoxHLMat = list(trial, QStringLiteral("ComboBoxHLMat"), refit::kTrialMaterialPrompt, trialMaterials, eye.LabMaterial,
+                           QStringLiteral("Messlinsenmaterial"));
   ConnectMaterialList(eye, eye.ComboBoxHLMat);
   eye.EditRefitRfl = input(trial, refit::kRfl);
   eye.EditRefitRst = input(trial, refit::kRst);
   eye.EditRefitDptfl = input(trial, refit::kDptfl);
   eye.EditRefitDptst = input(trial, refit::kDptst);
   eye.EditRefitA = input(trial, refit::kA);
-  eye.LabRefitRfl1 = NewLabel("R0", trial, p + "LabRefitRfl1");
-  eye.LabRefitRfl2 = NewSubLabel("Flach", trial, p + "LabRefitRfl2");
-  eye.LabRefitRst1 = NewLabel("R0", trial, p + "LabRefitRst1");
-  eye.LabRefitRst2 = NewSubLabel("Steil", trial, p + "LabRefitRst2");
-  eye.LabRefitdptfl1 = NewLabel("F´", trial, p + "LabRefitdptfl1");
-  eye.LabRefitdptfl2 = NewSubLabel("Flach", trial, p + "LabRefitdptfl2");
-  eye.LabRefitdptst1 = NewLabel("F´", trial, p + "LabRefitdptst1");
-  eye.LabRefitdptst2 = NewSubLabel("Steil", trial, p + "LabRefitdptst2");
-  eye.LabRefitA = NewLabel("Achse", trial, p + "LabRefitA");
+  eye.LabRefitRfl1 = NewLabel(QStringLiteral("R0"), trial, p + QStringLiteral("LabRefitRfl1"));
+  eye.LabRefitRfl2 = NewSubLabel(QStringLiteral("Flach"), trial, p + QStringLiteral("LabRefitRfl2"));
+  eye.LabRefitRst1 = NewLabel(QStringLiteral("R0"), trial, p + QStringLiteral("LabRefitRst1"));
+  eye.LabRefitRst2 = NewSubLabel(QStringLiteral("Steil"), trial, p + QStringLiteral("LabRefitRst2"));
+  eye.LabRefitdptfl1 = NewLabel(QStringLiteral("F´"), trial, p + QStringLiteral("LabRefitdptfl1"));
+  eye.LabRefitdptfl2 = NewSubLabel(QStringLiteral("Flach"), trial, p + QStringLiteral("LabRefitdptfl2"));
+  eye.LabRefitdptst1 = NewLabel(QStringLiteral("F´"), trial, p + QStringLiteral("LabRefitdptst1"));
+  eye.LabRefitdptst2 = NewSubLabel(QStringLiteral("Steil"), trial, p + QStringLiteral("LabRefitdptst2"));
+  eye.LabRefitA = NewLabel(QStringLiteral("Achse"), trial, p + QStringLiteral("LabRefitA"));
   // Columns: label, sub-label, field | label, sub-label, field
   t->addWidget(typeLabel, 0, 0, 1, 2);
   t->addWidget(eye.ComboBoxMLTyp, 0, 2, 1, 5);
@@ -187,8 +189,10 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   v->addWidget(trial);
 
   // Over-refraction
-  auto* over = new QGroupBox(right ? "Überrefraktion rechtes Auge:" : "Überrefraktion linkes Auge:", column);
-  over->setObjectName(p + "GroupBoxURef");
+  auto* over = new QGroupBox(right ? QStringLiteral("Überrefraktion rechtes Auge:")
+                                   : QStringLiteral("Überrefraktion linkes Auge:"),
+                             column);
+  over->setObjectName(p + QStringLiteral("GroupBoxURef"));
   QGridLayout* o = grid(over);
   eye.EditRefitSph = input(over, refit::kSph);
   eye.EditRefitCyl = input(over, refit::kCyl);
@@ -198,12 +202,12 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   eye.EditRefitSph0 = display(over, refit::kSph0);
   eye.EditRefitCyl0 = display(over, refit::kCyl0);
   eye.EditRefitHSA0 = display(over, refit::kHSA0);
-  eye.EditRefitHSA0->setText("0");
-  o->addWidget(NewLabel("Sph.", over), 0, 0);
-  o->addWidget(NewLabel("Zyl.", over), 0, 1);
-  o->addWidget(NewLabel("Achse", over), 0, 2);
-  o->addWidget(NewLabel("HSA", over), 0, 3);
-  o->addWidget(NewLabel("Stab.", over, p + "LabRefitStab"), 0, 4);
+  eye.EditRefitHSA0->setText(QStringLiteral("0"));
+  o->addWidget(NewLabel(QStringLiteral("Sph."), over), 0, 0);
+  o->addWidget(NewLabel(QStringLiteral("Zyl."), over), 0, 1);
+  o->addWidget(NewLabel(QStringLiteral("Achse"), over), 0, 2);
+  o->addWidget(NewLabel(QStringLiteral("HSA"), over), 0, 3);
+  o->addWidget(NewLabel(QStringLiteral("Stab."), over, p + QStringLiteral("LabRefitStab")), 0, 4);
   o->addWidget(eye.EditRefitSph, 1, 0);
   o->addWidget(eye.EditRefitCyl, 1, 1);
   o->addWidget(eye.EditRefitAxis, 1, 2);
@@ -216,30 +220,30 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   v->addWidget(over);
 
   // Final lens
-  auto* final = new QGroupBox(right ? "Parameter für die zu berechnende, rechte Contactlinse:"
-                                    : "Parameter für die zu berechnende, linke Contactlinse:",
+  auto* final = new QGroupBox(right ? QStringLiteral("Parameter für die zu berechnende, rechte Contactlinse:")
+                                    : QStringLiteral("Parameter für die zu berechnende, linke Contactlinse:"),
                               column);
-  final->setObjectName(p + "GroupBoxRZ");
+  final->setObjectName(p + QStringLiteral("GroupBoxRZ"));
   QGridLayout* f = grid(final);
   QStringList finalMaterials;
   for (auto item : refit::kFinalMaterialItems) finalMaterials << Q(item);
-  QLabel* finalMaterialLabel = NewLabel("KL-Material", final);
-  eye.ComboBoxRZMat = list(final, "ComboBoxRZMat", refit::kFinalMaterialPrompt, finalMaterials, finalMaterialLabel,
-                           "Material der Rezeptlinse");
+  QLabel* finalMaterialLabel = NewLabel(QStringLiteral("KL-Material"), final);
+  eye.ComboBoxRZMat = list(final, QStringLiteral("ComboBoxRZMat"), refit::kFinalMaterialPrompt, finalMaterials, finalMaterialLabel,
+                           QStringLiteral("Material der Rezeptlinse"));
   ConnectMaterialList(eye, eye.ComboBoxRZMat);
   f->addWidget(finalMaterialLabel, 0, 0);
   f->addWidget(eye.ComboBoxRZMat, 0, 1);
   f->setColumnStretch(2, 1);
 
   eye.PanelRadius = new QWidget(final);
-  eye.PanelRadius->setObjectName(p + "PanelRadius");
+  eye.PanelRadius->setObjectName(p + QStringLiteral("PanelRadius"));
   auto* r = new QGridLayout(eye.PanelRadius);
   r->setContentsMargins(0, 0, 0, 0);
   r->setHorizontalSpacing(6);
   r->setVerticalSpacing(2);
-  eye.CheckBoxSetRst = new QCheckBox("R0 steil setzen", eye.PanelRadius);
-  eye.CheckBoxSetRst->setObjectName(p + "CheckBoxSetRst");
-  NameForEye(eye.CheckBoxSetRst, "R0 steil setzen", right);
+  eye.CheckBoxSetRst = new QCheckBox(QStringLiteral("R0 steil setzen"), eye.PanelRadius);
+  eye.CheckBoxSetRst->setObjectName(p + QStringLiteral("CheckBoxSetRst"));
+  NameForEye(eye.CheckBoxSetRst, QStringLiteral("R0 steil setzen"), right);
   connect(eye.CheckBoxSetRst, &QCheckBox::toggled, this,
           [this, c = eye.CheckBoxSetRst] { CheckBoxSetRstClick(c); });
   // The practitioner's click changes the final lens's back surface: the eye is computed
@@ -250,63 +254,64 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   eye.EditRflRZ = input(eye.PanelRadius, refit::kRflRZ);
   eye.EditRstRZ = input(eye.PanelRadius, refit::kRstRZ);
   eye.EditDGRZ = input(eye.PanelRadius, refit::kDGRZ);
-  eye.LabRstRZ1 = NewLabel("R0", eye.PanelRadius, p + "LabRstRZ1");
-  eye.LabRstRZ2 = NewSubLabel("Steil", eye.PanelRadius, p + "LabRstRZ2");
+  eye.LabRstRZ1 = NewLabel(QStringLiteral("R0"), eye.PanelRadius, p + QStringLiteral("LabRstRZ1"));
+  eye.LabRstRZ2 = NewSubLabel(QStringLiteral("Steil"), eye.PanelRadius, p + QStringLiteral("LabRstRZ2"));
   r->addWidget(eye.CheckBoxSetRst, 0, 0, 1, 6);
-  r->addWidget(NewLabel("R0", eye.PanelRadius), 1, 0);
-  r->addWidget(NewSubLabel("Flach", eye.PanelRadius), 1, 1);
+  r->addWidget(NewLabel(QStringLiteral("R0"), eye.PanelRadius), 1, 0);
+  r->addWidget(NewSubLabel(QStringLiteral("Flach"), eye.PanelRadius), 1, 1);
   r->addWidget(eye.EditRflRZ, 1, 2);
   r->addWidget(eye.LabRstRZ1, 1, 3);
   r->addWidget(eye.LabRstRZ2, 1, 4);
   r->addWidget(eye.EditRstRZ, 1, 5);
-  r->addWidget(NewLabel("Durchmesser", eye.PanelRadius), 2, 0, 1, 2);
+  r->addWidget(NewLabel(QStringLiteral("Durchmesser"), eye.PanelRadius), 2, 0, 1, 2);
   r->addWidget(eye.EditDGRZ, 2, 2);
   r->setColumnStretch(6, 1);
   f->addWidget(eye.PanelRadius, 1, 0, 1, 3);
   v->addWidget(final);
 
   // Result
-  eye.GroupBoxFinal = new QGroupBox(right ? "Rezeptlinse für das rechte Auge:" : "Rezeptlinse für das linke Auge:",
+  eye.GroupBoxFinal = new QGroupBox(right ? QStringLiteral("Rezeptlinse für das rechte Auge:")
+                                          : QStringLiteral("Rezeptlinse für das linke Auge:"),
                                     column);
-  eye.GroupBoxFinal->setObjectName(p + "GroupBoxFinal");
+  eye.GroupBoxFinal->setObjectName(p + QStringLiteral("GroupBoxFinal"));
   QGroupBox* box = eye.GroupBoxFinal;
   auto* b = new QVBoxLayout(box);
   b->setContentsMargins(8, 2, 8, 4);
   b->setSpacing(2);
-  eye.LabelFinalType = NewLabel(QString(), box, p + "LabelFinalType");
+  eye.LabelFinalType = NewLabel(QString(), box, p + QStringLiteral("LabelFinalType"));
   QFont bold = eye.LabelFinalType->font();
   bold.setBold(true);
   eye.LabelFinalType->setFont(bold);
-  eye.LabelFinalParams = NewLabel(QString(), box, p + "LabelFinalParams");
-  eye.LabelFinalParams1 = NewLabel(QString(), box, p + "LabelFinalParams1");
+  eye.LabelFinalParams = NewLabel(QString(), box, p + QStringLiteral("LabelFinalParams"));
+  eye.LabelFinalParams1 = NewLabel(QString(), box, p + QStringLiteral("LabelFinalParams1"));
   for (QLabel* l : {eye.LabelFinalType, eye.LabelFinalParams, eye.LabelFinalParams1})
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  eye.EditFinalCLTyp = NewDisplay(box, p + "EditFinalCLTyp");
-  NameForEye(eye.EditFinalCLTyp, "Typcode der Rezeptlinse", right);
+  eye.EditFinalCLTyp = NewDisplay(box, p + QStringLiteral("EditFinalCLTyp"));
+  NameForEye(eye.EditFinalCLTyp, QStringLiteral("Typcode der Rezeptlinse"), right);
   eye.EditFinalCLTyp->hide();
-  eye.EditFinalMat = NewDisplay(box, p + "EditFinalMat");
-  NameForEye(eye.EditFinalMat, "Material im Bestelltext", right);
+  eye.EditFinalMat = NewDisplay(box, p + QStringLiteral("EditFinalMat"));
+  NameForEye(eye.EditFinalMat, QStringLiteral("Material im Bestelltext"), right);
   eye.EditFinalMat->hide();
-  eye.RGA = new QRadioButton("Mit Rückgabe", box);
-  eye.RGA->setObjectName(p + "RGA");
-  NameForEye(eye.RGA, "Mit Rückgabe", right);
+  eye.RGA = new QRadioButton(QStringLiteral("Mit Rückgabe"), box);
+  eye.RGA->setObjectName(p + QStringLiteral("RGA"));
+  NameForEye(eye.RGA, QStringLiteral("Mit Rückgabe"), right);
   eye.RGA->setChecked(true);
-  eye.RGO = new QRadioButton("Ohne Rückgabe", box);
-  eye.RGO->setObjectName(p + "RGO");
-  NameForEye(eye.RGO, "Ohne Rückgabe", right);
+  eye.RGO = new QRadioButton(QStringLiteral("Ohne Rückgabe"), box);
+  eye.RGO->setObjectName(p + QStringLiteral("RGO"));
+  NameForEye(eye.RGO, QStringLiteral("Ohne Rückgabe"), right);
   // One of the two is always chosen. Kept so by hand rather than as an exclusive group,
   // which Tab passes as one stop: each of them is reached by Tab, and Space chooses it.
-  for (QRadioButton* b : {eye.RGA, eye.RGO}) {
-    b->setAutoExclusive(false);
-    connect(b, &QRadioButton::clicked, this, [&eye, b] {
-      b->setChecked(true);
-      (b == eye.RGA ? eye.RGO : eye.RGA)->setChecked(false);
+  for (QRadioButton* choice : {eye.RGA, eye.RGO}) {
+    choice->setAutoExclusive(false);
+    connect(choice, &QRadioButton::clicked, this, [&eye, choice] {
+      choice->setChecked(true);
+      (choice == eye.RGA ? eye.RGO : eye.RGA)->setChecked(false);
     });
   }
   eye.BtnRefitToClipboard = new QPushButton(CopyCaption(right), box);
-  eye.BtnRefitToClipboard->setObjectName(p + "BtnRefitToClipboard");
-  eye.BtnRefitToClipboard->setToolTip("Für Email in Zwischenablage kopieren ...");
-  NameForEye(eye.BtnRefitToClipboard, "Rezeptlinse kopieren", right);
+  eye.BtnRefitToClipboard->setObjectName(p + QStringLiteral("BtnRefitToClipboard"));
+  eye.BtnRefitToClipboard->setToolTip(QStringLiteral("Für Email in Zwischenablage kopieren ..."));
+  NameForEye(eye.BtnRefitToClipboard, QStringLiteral("Rezeptlinse kopieren"), right);
   ConnectCopyButton(
       eye.BtnRefitToClipboard, [&eye] { return !eye.GroupBoxFinal->isHidden(); },
       [this, c = eye.BtnRefitToClipboard] { BtnRefitToClipboardClick(c); });
@@ -333,7 +338,7 @@ void TRefitPage::ConnectMaterialList(Eye& eye, TChoiceList* list) {
 
 TRefitPage::Eye& TRefitPage::EyeOf(QObject* sender) {
   const QString name = sender ? sender->objectName() : QString();
-  return name.left(2).toUpper() == "RA" ? eyes_[0] : eyes_[1];
+  return name.left(2).toUpper() == QStringLiteral("RA") ? eyes_[0] : eyes_[1];
 }
 
 void TRefitPage::ComboBoxMLTypSelect(QObject* sender) {
@@ -604,7 +609,7 @@ void TRefitPage::BtnResetRefitClick() {
     eye.EditRefitAxis->setText(ResetText(refit::kAxis));
     eye.EditRefitStab->setText(ResetText(refit::kStab));
     eye.EditDGRZ->setText(ResetText(refit::kDGRZ));
-    eye.EditRefitHSA0->setText("0");
+    eye.EditRefitHSA0->setText(QStringLiteral("0"));
     NameTrialFields(eye, refit::TrialTypeLayout{});  // the fields' own names again
   }
 }

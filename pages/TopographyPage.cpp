@@ -44,14 +44,14 @@ std::array<QString, 4> Directions(const TOrvekEdit* axisField) {
 
 TTopographyPage::TTopographyPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageTopographie);
-  QVBoxLayout* layout = NewPageLayout(page, "Berechnen der HH-Exzentrizität", "LabelTopoTitle");
+  QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Berechnen der HH-Exzentrizität"), QStringLiteral("LabelTopoTitle"));
 
   auto* columns = new QHBoxLayout;
   columns->setSpacing(10);
   layout->addLayout(columns, 1);
-  eyes_[0].prefix = "RA";
+  eyes_[0].prefix = QStringLiteral("RA");
   eyes_[0].right = true;
-  eyes_[1].prefix = "LA";
+  eyes_[1].prefix = QStringLiteral("LA");
   eyes_[1].right = false;
   for (Eye& eye : eyes_) {
     auto* column = new QWidget(page);
@@ -78,7 +78,7 @@ void TTopographyPage::SetTabOrder() {
 void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   const QString p = eye.prefix;
   const bool right = eye.right;
-  const QString side = right ? "für das rechte Auge: " : "für das linke Auge: ";
+  const QString side = right ? QStringLiteral("für das rechte Auge: ") : QStringLiteral("für das linke Auge: ");
   auto* v = new QVBoxLayout(column);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(4);
@@ -104,7 +104,7 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
 
   // Input box: central radii with their axes, the sagittal radii, the measuring angle and
   // the radius diagram beside them.
-  auto* in = new QGroupBox(" Eingabewerte " + side, column);
+  auto* in = new QGroupBox(QStringLiteral(" Eingabewerte ") + side, column);
   in->setObjectName(right ? "GroupBoxTopoRA" : "GroupBoxTopoLA");
   auto* inRow = new QHBoxLayout(in);
   inRow->setContentsMargins(6, 2, 6, 4);
@@ -113,43 +113,43 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   g->setHorizontalSpacing(4);
   g->setVerticalSpacing(2);
   inRow->addLayout(g);
-  eye.EditRfl = input(in, topo::kRfl, "Radius flach");
-  eye.EditAflm = input(in, topo::kAflm, "Achse flach");
-  eye.EditRst = input(in, topo::kRst, "Radius steil");
-  eye.EditAxis1 = display(in, "EditAxis1", "Achse steil");
+  eye.EditRfl = input(in, topo::kRfl, QStringLiteral("Radius flach"));
+  eye.EditAflm = input(in, topo::kAflm, QStringLiteral("Achse flach"));
+  eye.EditRst = input(in, topo::kRst, QStringLiteral("Radius steil"));
+  eye.EditAxis1 = display(in, QStringLiteral("EditAxis1"), QStringLiteral("Achse steil"));
   const orvek::FieldSpec* rs[] = {&topo::kRs1, &topo::kRs2, &topo::kRs3, &topo::kRs4};
   for (size_t i = 0; i < 4; ++i) {
-    eye.EditRs[i] = input(in, *rs[i], QString("Sagittalradius %1").arg(i + 1));
-    eye.Label[i] = NewLabel(QString(), in, p + QString("Label%1").arg(i + 1));
+    eye.EditRs[i] = input(in, *rs[i], QStringLiteral("Sagittalradius %1").arg(i + 1));
+    eye.Label[i] = NewLabel(QString(), in, p + QStringLiteral("Label%1").arg(i + 1));
   }
-  eye.EditMw = input(in, topo::kMw, "Messwinkel");
+  eye.EditMw = input(in, topo::kMw, QStringLiteral("Messwinkel"));
 
-  g->addWidget(NewLabel("Radius", in), 0, 0);
-  g->addWidget(NewSubLabel("Flach", in), 0, 1);
+  g->addWidget(NewLabel(QStringLiteral("Radius"), in), 0, 0);
+  g->addWidget(NewSubLabel(QStringLiteral("Flach"), in), 0, 1);
   g->addWidget(eye.EditRfl, 0, 2);
-  g->addWidget(NewLabel("in", in), 0, 3, Qt::AlignRight);
+  g->addWidget(NewLabel(QStringLiteral("in"), in), 0, 3, Qt::AlignRight);
   g->addWidget(eye.EditAflm, 0, 4);
-  g->addWidget(NewLabel("° ", in), 0, 5);
-  g->addWidget(NewLabel("Radius", in), 1, 0);
-  g->addWidget(NewSubLabel("Steil", in), 1, 1);
+  g->addWidget(NewLabel(QStringLiteral("° "), in), 0, 5);
+  g->addWidget(NewLabel(QStringLiteral("Radius"), in), 1, 0);
+  g->addWidget(NewSubLabel(QStringLiteral("Steil"), in), 1, 1);
   g->addWidget(eye.EditRst, 1, 2);
-  g->addWidget(NewLabel("in", in), 1, 3, Qt::AlignRight);
+  g->addWidget(NewLabel(QStringLiteral("in"), in), 1, 3, Qt::AlignRight);
   g->addWidget(eye.EditAxis1, 1, 4);
-  g->addWidget(NewLabel("° ", in), 1, 5);
-  g->addWidget(NewLabel("Eingabe von Sagittalradien:", in), 2, 0, 1, 6);
+  g->addWidget(NewLabel(QStringLiteral("° "), in), 1, 5);
+  g->addWidget(NewLabel(QStringLiteral("Eingabe von Sagittalradien:"), in), 2, 0, 1, 6);
   for (int i = 0; i < 4; ++i) {
-    g->addWidget(NewLabel("Radius", in), 3 + i, 0, 1, 2);
+    g->addWidget(NewLabel(QStringLiteral("Radius"), in), 3 + i, 0, 1, 2);
     g->addWidget(eye.EditRs[static_cast<size_t>(i)], 3 + i, 2);
     g->addWidget(eye.Label[static_cast<size_t>(i)], 3 + i, 3, 1, 3);
   }
-  g->addWidget(NewLabel("Messwinkel", in), 7, 0, 1, 2);
+  g->addWidget(NewLabel(QStringLiteral("Messwinkel"), in), 7, 0, 1, 2);
   g->addWidget(eye.EditMw, 7, 2);
-  g->addWidget(NewLabel("° ", in), 7, 3);
+  g->addWidget(NewLabel(QStringLiteral("° "), in), 7, 3);
   g->setRowStretch(8, 1);
   inRow->addStretch(1);
   eye.ImageRad = new TImageRadius(in);
-  eye.ImageRad->setObjectName(p + "ImageRad");
-  NameForEye(eye.ImageRad, "Radiendiagramm", right);
+  eye.ImageRad->setObjectName(p + QStringLiteral("ImageRad"));
+  NameForEye(eye.ImageRad, QStringLiteral("Radiendiagramm"), right);
   eye.ImageRad->setFixedSize(153, 161);
   KeepPlaceWhenHidden(eye.ImageRad);
   eye.ImageRad->hide();
@@ -157,20 +157,20 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   v->addWidget(in);
 
   // Result box: the cornea's values on the left, the meridional eccentricities on the right.
-  auto* out = new QGroupBox(" Corneawerte " + side, column);
-  out->setObjectName(p + "GroupBoxCornea");
+  auto* out = new QGroupBox(QStringLiteral(" Corneawerte ") + side, column);
+  out->setObjectName(p + QStringLiteral("GroupBoxCornea"));
   auto* r = new QGridLayout(out);
   r->setContentsMargins(6, 2, 6, 4);
   r->setHorizontalSpacing(4);
   r->setVerticalSpacing(2);
-  eye.EditEm = display(out, "EditEm", "Exzentrizität gesamt");
-  eye.EditToriCentr = display(out, "EditToriCentr", "Torizität zentral");
-  eye.EditToriPeri = display(out, "EditToriPeri", "Torizität peripher");
-  eye.EditHHAstigCentr = display(out, "EditHHAstigCentr", "Hornhautastigmatismus zentral");
+  eye.EditEm = display(out, QStringLiteral("EditEm"), QStringLiteral("Exzentrizität gesamt"));
+  eye.EditToriCentr = display(out, QStringLiteral("EditToriCentr"), QStringLiteral("Torizität zentral"));
+  eye.EditToriPeri = display(out, QStringLiteral("EditToriPeri"), QStringLiteral("Torizität peripher"));
+  eye.EditHHAstigCentr = display(out, QStringLiteral("EditHHAstigCentr"), QStringLiteral("Hornhautastigmatismus zentral"));
   for (size_t i = 0; i < 4; ++i) {
-    eye.EditE[i] = display(out, QString("EditE%1").arg(i + 1),
-                           QString("Exzentrizität Sagittalradius %1").arg(i + 1));
-    eye.LabelExz[i] = NewSubLabel(QString(), out, p + QString("LabelExz%1").arg(i + 1));
+    eye.EditE[i] = display(out, QStringLiteral("EditE%1").arg(i + 1),
+                           QStringLiteral("Exzentrizität Sagittalradius %1").arg(i + 1));
+    eye.LabelExz[i] = NewSubLabel(QString(), out, p + QStringLiteral("LabelExz%1").arg(i + 1));
   }
   const struct {
     const char* label;
@@ -182,11 +182,11 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
               {"Torizität", "Peripher", eye.EditToriPeri, "mm"},
               {"Astig.", "HH zentral", eye.EditHHAstigCentr, "dpt"}};
   for (int i = 0; i < 4; ++i) {
-    r->addWidget(NewLabel(rows[i].label, out), i, 0);
-    r->addWidget(NewSubLabel(rows[i].sub, out), i, 1);
+    r->addWidget(NewLabel(QString::fromUtf8(rows[i].label), out), i, 0);
+    r->addWidget(NewSubLabel(QString::fromUtf8(rows[i].sub), out), i, 1);
     r->addWidget(rows[i].field, i, 2);
-    r->addWidget(NewLabel(rows[i].unit, out), i, 3);
-    r->addWidget(NewLabel("Exzentr.", out), i, 5);
+    r->addWidget(NewLabel(QString::fromUtf8(rows[i].unit), out), i, 3);
+    r->addWidget(NewLabel(QStringLiteral("Exzentr."), out), i, 5);
     r->addWidget(eye.LabelExz[static_cast<size_t>(i)], i, 6);
     r->addWidget(eye.EditE[static_cast<size_t>(i)], i, 7);
   }
@@ -194,10 +194,10 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   r->setColumnMinimumWidth(6, 44);
   r->setColumnStretch(8, 1);
   // Alt+W for the right eye, Alt+T for the left.
-  eye.BtnTransfer = new QPushButton(right ? "&Werte übertragen" : "Werte über&tragen", out);
+  eye.BtnTransfer = new QPushButton(right ? QStringLiteral("&Werte übertragen") : QStringLiteral("Werte über&tragen"), out);
   eye.BtnTransfer->setObjectName(right ? "BtnTransferR" : "BtnTransferL");
-  eye.BtnTransfer->setToolTip("Radien, Achse und Exzentrizität in den Anpassvorschlag übertragen");
-  NameForEye(eye.BtnTransfer, "Werte in den Anpassvorschlag übertragen", right);
+  eye.BtnTransfer->setToolTip(QStringLiteral("Radien, Achse und Exzentrizität in den Anpassvorschlag übertragen"));
+  NameForEye(eye.BtnTransfer, QStringLiteral("Werte in den Anpassvorschlag übertragen"), right);
   KeepPlaceWhenHidden(eye.BtnTransfer);
   eye.BtnTransfer->hide();
   connect(eye.BtnTransfer, &QPushButton::clicked, this, [this, &eye] {
@@ -293,8 +293,8 @@ void TTopographyPage::ShowDirections(Eye& eye, const std::array<QString, 4>& tex
     eye.Label[i]->setText(texts[i]);
     eye.LabelExz[i]->setText(texts[i]);
     // A screen reader hears the meridian with the field, as the eye sees it beside it.
-    eye.EditRs[i]->SetDescription("Meridian " + texts[i]);
-    eye.EditE[i]->SetDescription("Meridian " + texts[i]);
+    eye.EditRs[i]->SetDescription(QStringLiteral("Meridian ") + texts[i]);
+    eye.EditE[i]->SetDescription(QStringLiteral("Meridian ") + texts[i]);
   }
 }
 

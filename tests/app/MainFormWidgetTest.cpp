@@ -343,30 +343,30 @@ TEST_F(MainFormTest, EnterMovesTheFocusOnLikeTab) {
 // the front by an entry, a tab, a key or "Übersicht" has it on its first empty input.
 TEST_F(MainFormTest, APageComesToTheFrontWithTheFocusWhereTypingStarts) {
   StartShown();
-  EXPECT_EQ(Focused(), "SpeedBtnFit");
+  EXPECT_EQ(Focused(), QStringLiteral("SpeedBtnFit"));
   Press(Qt::Key_Space);
   EXPECT_EQ(InFront(), kPageFirstFit);
-  EXPECT_EQ(Focused(), "RAEditFitRfl");
-  TypeHere("7,80");
+  EXPECT_EQ(Focused(), QStringLiteral("RAEditFitRfl"));
+  TypeHere(QStringLiteral("7,80"));
   Press(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(InFront(), kPageRefit);
-  EXPECT_EQ(Focused(), "RAComboBoxMLTyp");
+  EXPECT_EQ(Focused(), QStringLiteral("RAComboBoxMLTyp"));
   QTabBar* bar = form->PageControl()->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kPageFirstFit).center());
-  EXPECT_EQ(Focused(), "RAEditFitRst");  // the first empty input
+  EXPECT_EQ(Focused(), QStringLiteral("RAEditFitRst"));  // the first empty input
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kPageTopographie).center());
-  EXPECT_EQ(Focused(), "RAEditRfl");
+  EXPECT_EQ(Focused(), QStringLiteral("RAEditRfl"));
   Press(Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(Focused(), "EditHSASph");
+  EXPECT_EQ(Focused(), QStringLiteral("EditHSASph"));
   Press(Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(Focused(), "EditQ");
+  EXPECT_EQ(Focused(), QStringLiteral("EditQ"));
   Press(Qt::Key_Udiaeresis, Qt::AltModifier);  // "Übersicht"
   QTRY_COMPARE(InFront(), static_cast<int>(kPageInformation));
-  EXPECT_EQ(Focused(), "SpeedBtnFit");
+  EXPECT_EQ(Focused(), QStringLiteral("SpeedBtnFit"));
   // A page with nothing to type into keeps the focus on the way back.
   Click("SpeedButton4");
   EXPECT_EQ(InFront(), kPageContact);
-  EXPECT_EQ(Focused(), "SpeedBtnBack");
+  EXPECT_EQ(Focused(), QStringLiteral("SpeedBtnBack"));
   EXPECT_TRUE(messages.log.empty());
 }
 
@@ -381,7 +381,7 @@ TEST_F(MainFormTest, PageKeysWorkFromEveryControlAndPassHiddenPages) {
   type->setCurrentIndex(4);
   emit type->activated(4);
   form->FindControl<QWidget>(QStringLiteral("RAEditRefitRfl"))->setFocus();
-  TypeHere("7,80");
+  TypeHere(QStringLiteral("7,80"));
   ASSERT_TRUE(form->FindControl<QWidget>(QStringLiteral("RACheckBoxSetRst"))->isVisible());
 
   const struct {
@@ -406,7 +406,7 @@ TEST_F(MainFormTest, PageKeysWorkFromEveryControlAndPassHiddenPages) {
       QWidget* control = form->FindControl<QWidget>(QString::fromLatin1(f.control));
       control->setFocus();
       QApplication::processEvents();
-      ASSERT_EQ(Focused(), f.control);
+      ASSERT_EQ(Focused(), QString::fromUtf8(f.control));
       Press(k.key, k.modifiers);
       int expected = 0;
       if (f.page == kPageInformation) {
@@ -425,9 +425,9 @@ TEST_F(MainFormTest, PageKeysWorkFromEveryControlAndPassHiddenPages) {
   auto* material = form->FindControl<QWidget>(QStringLiteral("RAComboBoxHLMat"));
   material->setFocus();
   Press(Qt::Key_Tab, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), "7,9");
-  EXPECT_EQ(form->FindControl<QLineEdit>(QStringLiteral("RAEditRfl"))->text(), "7,9");
-  EXPECT_EQ(form->FindControl<QLineEdit>(QStringLiteral("RAEditRflRZ"))->text(), "7,80");
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7,9"));
+  EXPECT_EQ(form->FindControl<QLineEdit>(QStringLiteral("RAEditRfl"))->text(), QStringLiteral("7,9"));
+  EXPECT_EQ(form->FindControl<QLineEdit>(QStringLiteral("RAEditRflRZ"))->text(), QStringLiteral("7,80"));
 
   // With the information material the video page is one of them.
   form.reset();
@@ -446,19 +446,19 @@ TEST_F(MainFormTest, PageKeysWorkFromEveryControlAndPassHiddenPages) {
 // together share a letter, and screen readers hear the names without the mark.
 TEST_F(MainFormTest, BarButtonsByKeyboard) {
   StartShown();
-  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("BtnClose"))->text(), "&Beenden");
-  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("SpeedBtnBack"))->text(), "&Übersicht");
-  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("BtnReset"))->text(), "&Neu rechnen");
+  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("BtnClose"))->text(), QStringLiteral("&Beenden"));
+  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("SpeedBtnBack"))->text(), QStringLiteral("&Übersicht"));
+  EXPECT_EQ(form->FindControl<QPushButton>(QStringLiteral("BtnReset"))->text(), QStringLiteral("&Neu rechnen"));
 
   Press(Qt::Key_Space);  // the first entry: the first-fit page
   auto* rfl = form->FindControl<QLineEdit>(QStringLiteral("RAEditFitRfl"));
   for (const auto& [key, modifiers] : {std::pair{Qt::Key_N, Qt::AltModifier}, std::pair{Qt::Key_F5, Qt::NoModifier}}) {
     rfl->setFocus();
-    TypeHere("7,80");
-    QTest::keyClicks(QApplication::focusWidget(), "7,6");  // the steep radius, not yet left
+    TypeHere(QStringLiteral("7,80"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7,6"));  // the steep radius, not yet left
     Press(key, modifiers);
     QTRY_COMPARE(rfl->text(), QString());
-    EXPECT_EQ(Focused(), "RAEditFitRfl");
+    EXPECT_EQ(Focused(), QStringLiteral("RAEditFitRfl"));
     EXPECT_EQ(InFront(), kPageFirstFit);
   }
   EXPECT_TRUE(messages.log.empty());
@@ -471,7 +471,7 @@ TEST_F(MainFormTest, BarButtonsByKeyboard) {
       if (!button->isVisible()) continue;
       const QString text = button->text();
       const auto amp = text.indexOf(QLatin1Char('&'));
-      EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).contains('&'))
+      EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).contains(u'&'))
           << button->objectName().toStdString();
       if (amp < 0 || amp + 1 >= text.size()) continue;
       const QString letter = text.mid(amp + 1, 1).toUpper();

@@ -312,9 +312,9 @@ TEST_P(Explain, JsonExplainStandsBesideTheUnchangedKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Explain, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ExplainCase>& info) {
+                         [](const ::testing::TestParamInfo<ExplainCase>& paramInfo) {
                            std::string name;
-                           for (char ch : std::string(info.param.name))
+                           for (char ch : std::string(paramInfo.param.name))
                              if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
                            return name;
                          });

@@ -100,9 +100,9 @@ TEST_F(ImageRadiusTest, AxisZeroDrawsFlatHorizontalAndSteepVertical) {
 
   EXPECT_EQ(image.Rh, 7.8);
   EXPECT_EQ(image.Rv, 7.6);
-  const auto* rh = FindText("Rh = ");
-  const auto* rv = FindText("Rv = ");
-  const auto* axis = FindText("Axis=");
+  const auto* rh = FindText(QStringLiteral("Rh = "));
+  const auto* rv = FindText(QStringLiteral("Rv = "));
+  const auto* axis = FindText(QStringLiteral("Axis="));
   ASSERT_TRUE(rh && rv && axis);
   EXPECT_EQ(rh->Text, QStringLiteral("Rh = 7,80"));
   EXPECT_EQ(rh->Color, kNavy);
@@ -139,9 +139,9 @@ TEST_F(ImageRadiusTest, AxisZeroDrawsFlatHorizontalAndSteepVertical) {
     EXPECT_EQ(t->Anchor, l.anchor) << l.text;
     EXPECT_GT(CountIn(t->Box, kBlack), 3) << l.text;
   }
-  EXPECT_EQ(FindText("0°")->Box.bottomLeft() + QPoint(0, 1), QPoint(129, 85));
-  EXPECT_EQ(FindText("180°")->Box.bottomRight() + QPoint(1, 1), QPoint(23, 85));
-  EXPECT_EQ(FindText("270°")->Box.top(), 85 + 53);
+  EXPECT_EQ(FindText(QStringLiteral("0°"))->Box.bottomLeft() + QPoint(0, 1), QPoint(129, 85));
+  EXPECT_EQ(FindText(QStringLiteral("180°"))->Box.bottomRight() + QPoint(1, 1), QPoint(23, 85));
+  EXPECT_EQ(FindText(QStringLiteral("270°"))->Box.top(), 85 + 53);
 }
 
 TEST_F(ImageRadiusTest, AxisNinetyTurnsTheMeridiansAndRadii) {
@@ -152,9 +152,9 @@ TEST_F(ImageRadiusTest, AxisNinetyTurnsTheMeridiansAndRadii) {
   EXPECT_EQ(Rel(-40, 0), kRed);
   EXPECT_EQ(image.Rh, 7.6);
   EXPECT_EQ(image.Rv, 7.8);
-  EXPECT_EQ(FindText("Rh = ")->Text, QStringLiteral("Rh = 7,60"));
-  EXPECT_EQ(FindText("Rh = ")->Color, kRed);
-  EXPECT_EQ(FindText("Rv = ")->Color, kNavy);
+  EXPECT_EQ(FindText(QStringLiteral("Rh = "))->Text, QStringLiteral("Rh = 7,60"));
+  EXPECT_EQ(FindText(QStringLiteral("Rh = "))->Color, kRed);
+  EXPECT_EQ(FindText(QStringLiteral("Rv = "))->Color, kNavy);
   EXPECT_EQ(ClassLabel().Text, QStringLiteral("Inversus"));
   EXPECT_EQ(ClassLabel().Color, kNavy);
 }
@@ -185,8 +185,8 @@ TEST_F(ImageRadiusTest, SwappedRadiiSwapTheLineColours) {
   EXPECT_EQ(Rel(40, 0), kRed);
   EXPECT_EQ(Rel(0, -40), kNavy);
   // Rh is the flat radius here, so its text keeps the flat colour.
-  EXPECT_EQ(FindText("Rh = ")->Color, kNavy);
-  EXPECT_EQ(FindText("Rv = ")->Color, kRed);
+  EXPECT_EQ(FindText(QStringLiteral("Rh = "))->Color, kNavy);
+  EXPECT_EQ(FindText(QStringLiteral("Rv = "))->Color, kRed);
 }
 
 TEST_F(ImageRadiusTest, ClassFollowsTheAxisRangesInThreeWordings) {
@@ -243,16 +243,16 @@ TEST_F(ImageRadiusTest, DarkSchemeAndTitleMoveColoursAndText) {
   EXPECT_EQ(Rel(1, 0), kOrange);
   EXPECT_EQ(Rel(30, 0), kOrange);
   EXPECT_EQ(Rel(0, 30), kSilver);
-  const auto* title = FindText("Rechtes");
+  const auto* title = FindText(QStringLiteral("Rechtes"));
   ASSERT_TRUE(title);
   EXPECT_EQ(title->Anchor, QPoint(76, 20));
   EXPECT_EQ(title->Box.top(), 20);
   EXPECT_TRUE(title->Bold);
   EXPECT_EQ(title->Color, kWhite);
-  EXPECT_EQ(FindText("Rh = ")->Box.top(), 28);
-  EXPECT_EQ(FindText("Rh = ")->Color, kOrange);
-  EXPECT_EQ(FindText("Rv = ")->Color, kSilver);
-  EXPECT_EQ(FindText("Axis=")->Color, kGray);
+  EXPECT_EQ(FindText(QStringLiteral("Rh = "))->Box.top(), 28);
+  EXPECT_EQ(FindText(QStringLiteral("Rh = "))->Color, kOrange);
+  EXPECT_EQ(FindText(QStringLiteral("Rv = "))->Color, kSilver);
+  EXPECT_EQ(FindText(QStringLiteral("Axis="))->Color, kGray);
   EXPECT_EQ(ClassLabel().Text, QStringLiteral("WTR"));
   EXPECT_EQ(ClassLabel().Color, kSilver);
 
@@ -267,9 +267,9 @@ TEST_F(ImageRadiusTest, NumbersFollowTheRegionalSeparator) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   DrawWith(12.6, 7.8, 7.65);
   QLocale::setDefault(saved);
-  EXPECT_EQ(FindText("Rh = ")->Text, QStringLiteral("Rh = 7.80"));
-  EXPECT_EQ(FindText("Rv = ")->Text, QStringLiteral("Rv = 7.65"));
-  EXPECT_EQ(FindText("Axis=")->Text, QStringLiteral("Axis=13°"));
+  EXPECT_EQ(FindText(QStringLiteral("Rh = "))->Text, QStringLiteral("Rh = 7.80"));
+  EXPECT_EQ(FindText(QStringLiteral("Rv = "))->Text, QStringLiteral("Rv = 7.65"));
+  EXPECT_EQ(FindText(QStringLiteral("Axis="))->Text, QStringLiteral("Axis=13°"));
 }
 
 TEST_F(ImageRadiusTest, NonFiniteValuesDrawWithoutFailing) {

@@ -75,8 +75,8 @@ TEST_F(MessageBoxes, EnterPressesTheDefaultTheCallerNamed) {
   } cases[] = {{TAnswer::No, false, "&Nein"}, {TAnswer::Yes, true, "&Ja"}};
   for (const Case& c : cases) {
     WhenBoxShows(Qt::Key_Return);
-    EXPECT_EQ(messages.Confirm("Stabilisierungs-Prisma gewünscht?", c.defaultAnswer), c.yes) << c.button;
-    EXPECT_EQ(defaultText, c.button);
+    EXPECT_EQ(messages.Confirm(QStringLiteral("Stabilisierungs-Prisma gewünscht?"), c.defaultAnswer), c.yes) << c.button;
+    EXPECT_EQ(defaultText, QString::fromUtf8(c.button));
     EXPECT_EQ(shownParent, window.get());
     EXPECT_TRUE(modal);
   }
@@ -96,13 +96,13 @@ TEST_F(MessageBoxes, PlainLettersDoNotAnswerAQuestion) {
       ASSERT_NE(box, nullptr);
       // Whatever happens, the box closes in the end.
       QTimer::singleShot(3000, box, [box] { box->reject(); });
-      QTest::keyClicks(box, "on");  // the end of "Boston", typed on
+      QTest::keyClicks(box, QStringLiteral("on"));  // the end of "Boston", typed on
       QTest::keyClick(box, Qt::Key_J);
       QApplication::processEvents();
       stillOpen = QApplication::activeModalWidget() == box;
       QTest::keyClick(box, c.modifiers == Qt::AltModifier ? Qt::Key_N : Qt::Key_Return, c.modifiers);
     });
-    EXPECT_EQ(messages.Confirm("BTX als endgültige Linse berechnen?", TAnswer::Yes), c.yes);
+    EXPECT_EQ(messages.Confirm(QStringLiteral("BTX als endgültige Linse berechnen?"), TAnswer::Yes), c.yes);
     EXPECT_TRUE(stillOpen);
   }
 }
@@ -123,7 +123,7 @@ TEST_F(MessageBoxes, KeyboardComesBackWhereItWas) {
   } watch;
   watch.onFocusOut = [&] {
     WhenBoxShows(Qt::Key_Escape);
-    messages.Confirm("BTX als endgültige Linse berechnen?", TAnswer::Yes);
+    messages.Confirm(QStringLiteral("BTX als endgültige Linse berechnen?"), TAnswer::Yes);
     asked = true;
   };
   second->installEventFilter(&watch);
@@ -133,16 +133,16 @@ TEST_F(MessageBoxes, KeyboardComesBackWhereItWas) {
   ASSERT_TRUE(asked);
   EXPECT_EQ(shownParent, window.get());
   EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 2000));
-  EXPECT_EQ(Focused(), "First");
-  QTest::keyClicks(QApplication::focusWidget(), "12");
-  EXPECT_EQ(first->text(), "12");
+  EXPECT_EQ(Focused(), QStringLiteral("First"));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+  EXPECT_EQ(first->text(), QStringLiteral("12"));
 
   // An error box closes with the keyboard back in the field that had it.
   WhenBoxShows(Qt::Key_Return);
-  messages.Error("Der angegebene Wert ist außerhalb des zulässigen Bereichs");
+  messages.Error(QStringLiteral("Der angegebene Wert ist außerhalb des zulässigen Bereichs"));
   EXPECT_EQ(shownParent, window.get());
   EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 2000));
-  EXPECT_EQ(Focused(), "First");
+  EXPECT_EQ(Focused(), QStringLiteral("First"));
 }
 
 TEST_F(MessageBoxes, DialogInFrontOwnsTheBox) {
@@ -152,7 +152,7 @@ TEST_F(MessageBoxes, DialogInFrontOwnsTheBox) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   WhenBoxShows(Qt::Key_Return);
-  messages.Information("Die Videodatei wurde nicht gefunden.");
+  messages.Information(QStringLiteral("Die Videodatei wurde nicht gefunden."));
   EXPECT_EQ(shownParent, &dialog);
 }
 

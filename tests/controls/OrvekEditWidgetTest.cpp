@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"Steep", "44.5", "7.58", "44,50 dpt → 7,58 mm"},
                       ReadingCase{"UpperEdge", "60", "5.63", "60,00 dpt → 5,63 mm"},
                       ReadingCase{"JustAboveTheReadings", "60,01", nullptr, ""}),
-    [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadingCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(OrvekEditTest, UnreadableTextReadsAsDefaultAndIsReportedAsOutOfRange) {
   // The user must learn which field holds no number, whatever the range; the page's

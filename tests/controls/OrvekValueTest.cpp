@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"UpperEdgeExactHalf", "60", "5.63", 60},
                       ReadingCase{"RoundedOntoTheUpperEdge", "60,004", "5.63", 60},
                       ReadingCase{"JustAboveReadings", "60,01", "60.01", 0}),
-    [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadingCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(OrvekValue, RadiusFromDioptresIsTheKeratometricRule) {
   EXPECT_EQ(orvek::RadiusFromDioptres(43.25, 0.01), 7.80);

@@ -136,7 +136,7 @@ TEST_P(CalculateCases, FinalLens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, CalculateCases, ::testing::ValuesIn(kCalcCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CalculationToric, UncorrectedPowersAndSurfaceAstigmatism) {
   Refit r;

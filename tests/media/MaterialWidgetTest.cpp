@@ -119,8 +119,8 @@ TEST_F(MaterialInWorkingDirTest, EntriesSetTheFileAndOpenTheirDialog) {
   openVideo([&] { media::OpenVideoEntry(video, 4); });  // keeps the film set before
   openVideo([&] { media::OpenProgramFilm(video); });
   openVideo([&] { media::OpenVideoEntry(video, 0); });
-  EXPECT_EQ(films, (std::vector<QString>{"QUON_Geometrie.wmv", "QUON_Geometrie.wmv", "QUON_Razerid.wmv",
-                                         "QUON_Razerid.wmv"}));
+  EXPECT_EQ(films, (std::vector<QString>{QStringLiteral("QUON_Geometrie.wmv"), QStringLiteral("QUON_Geometrie.wmv"), QStringLiteral("QUON_Razerid.wmv"),
+                                         QStringLiteral("QUON_Razerid.wmv")}));
   // A film found nowhere keeps its place in the working directory.
   EXPECT_EQ(video.Film(), Path(QStringLiteral("QUON_Razerid.wmv")));
 

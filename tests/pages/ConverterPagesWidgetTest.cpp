@@ -17,6 +17,8 @@
 #include "tests/cli/CliRun.h"
 #include "tests/pages/TestPageHost.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Kind = ScriptedMessages::Kind;
@@ -65,7 +67,7 @@ class ConverterPages : public ::testing::Test {
     TypeHere(text);
   }
   std::vector<QString> Results() {
-    return {Text("EditHSASph0"), Text("EditHSACyl0"), Text("EditHSAAxis0"), Text("OrvekEdit8")};
+    return {Text(u"EditHSASph0"_s), Text(u"EditHSACyl0"_s), Text(u"EditHSAAxis0"_s), Text(u"OrvekEdit8"_s)};
   }
 
   ScriptedMessages messages;
@@ -75,13 +77,13 @@ class ConverterPages : public ::testing::Test {
 // A meridian at or beyond the vertex-distance pole: the message instead of numbers, as
 // quon-calc hsa refuses it.
 TEST_F(ConverterPages, UnconvertibleRefractionShowsTheMessageNotNumbers) {
-  Control("EditHSASph")->setFocus();
+  Control(u"EditHSASph"_s)->setFocus();
   QApplication::processEvents();
-  for (const char* typed : {"25", "12", "0", "25"}) TypeHere(typed);
+  for (const char* typed : {"25", "12", "0", "25"}) TypeHere(QString::fromUtf8(typed));
   EXPECT_EQ(messages.Texts(Kind::Error),
-            std::vector<QString>{"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."});
-  EXPECT_EQ(Text("EditHSASph0"), "");
-  EXPECT_EQ(Text("EditHSACyl0"), "");
+            std::vector<QString>{u"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."_s});
+  EXPECT_EQ(Text(u"EditHSASph0"_s), u""_s);
+  EXPECT_EQ(Text(u"EditHSACyl0"_s), u""_s);
   EXPECT_EQ(Calc({"hsa", "--sph", "25", "--cyl", "12", "--axis", "0", "--hsa", "25"}, ',').status, 3);
 }
 
@@ -93,31 +95,31 @@ TEST_F(ConverterPages, VertexDistanceExamplesAsTyped) {
     const char *sph0, *cyl0, *axis0;
   };
   const Case cases[] = {
-      {"-5,00", "-1,00", "180", "12", "-4,72", "-0,88", "180"},
-      {"-2", "+1", "90", "12", "-0,99", "-0,96", "0"},
-      {"+3", "", QString(), "12", "3,11", "0,00", "0"},
-      {"+10", "+2", "45", "12", "14,02", "-2,66", "135"},
+      {u"-5,00"_s, u"-1,00"_s, u"180"_s, u"12"_s, "-4,72", "-0,88", "180"},
+      {u"-2"_s, u"+1"_s, u"90"_s, u"12"_s, "-0,99", "-0,96", "0"},
+      {u"+3"_s, u""_s, QString(), u"12"_s, "3,11", "0,00", "0"},
+      {u"+10"_s, u"+2"_s, u"45"_s, u"12"_s, "14,02", "-2,66", "135"},
   };
   for (const Case& c : cases) {
-    for (const char* name : {"EditHSASph", "EditHSACyl", "EditHSAAxis", "EditHSAHSA"}) Control(name)->clear();
-    Control("EditHSASph")->setFocus();
+    for (const char* name : {"EditHSASph", "EditHSACyl", "EditHSAAxis", "EditHSAHSA"}) Control(QString::fromUtf8(name))->clear();
+    Control(u"EditHSASph"_s)->setFocus();
     QApplication::processEvents();
     TypeHere(c.sph);
-    ASSERT_EQ(Focused(), "EditHSACyl");
+    ASSERT_EQ(Focused(), u"EditHSACyl"_s);
     TypeHere(c.cyl);
-    EXPECT_EQ(Shown("EditHSAAxis"), !c.axis.isNull()) << c.sph.toStdString();
-    EXPECT_EQ(Shown("LabelHSAAxis"), !c.axis.isNull());
-    EXPECT_EQ(Shown("EditHSAAxis0"), !c.axis.isNull());
+    EXPECT_EQ(Shown(u"EditHSAAxis"_s), !c.axis.isNull()) << c.sph.toStdString();
+    EXPECT_EQ(Shown(u"LabelHSAAxis"_s), !c.axis.isNull());
+    EXPECT_EQ(Shown(u"EditHSAAxis0"_s), !c.axis.isNull());
     if (!c.axis.isNull()) {
-      ASSERT_EQ(Focused(), "EditHSAAxis");
+      ASSERT_EQ(Focused(), u"EditHSAAxis"_s);
       TypeHere(c.axis);
     } else {
-      EXPECT_EQ(Text("EditHSACyl"), "0");
+      EXPECT_EQ(Text(u"EditHSACyl"_s), u"0"_s);
     }
-    ASSERT_EQ(Focused(), "EditHSAHSA");
+    ASSERT_EQ(Focused(), u"EditHSAHSA"_s);
     TypeHere(c.hsa);
     EXPECT_TRUE(messages.log.empty());
-    EXPECT_EQ(Results(), (std::vector<QString>{c.sph0, c.cyl0, c.axis0, "0"})) << c.sph.toStdString();
+    EXPECT_EQ(Results(), (std::vector<QString>{QString::fromUtf8(c.sph0), QString::fromUtf8(c.cyl0), QString::fromUtf8(c.axis0), u"0"_s})) << c.sph.toStdString();
 
     std::vector<std::string> args = {"hsa", "--sph", c.sph.toStdString()};
     if (!c.cyl.isEmpty()) args.insert(args.end(), {"--cyl", c.cyl.toStdString()});
@@ -125,10 +127,10 @@ TEST_F(ConverterPages, VertexDistanceExamplesAsTyped) {
     args.insert(args.end(), {"--hsa", c.hsa.toStdString()});
     const CliRun cli = Calc(args, ',');
     ASSERT_EQ(cli.status, 0) << cli.err;
-    std::string shown = "Auf HSA0 umgerechnete Werte:\nSph.: " + Text("EditHSASph0").toStdString() +
-                        "\nZyl.: " + Text("EditHSACyl0").toStdString() + "\n";
-    if (Shown("EditHSAAxis0")) shown += "Achse: " + Text("EditHSAAxis0").toStdString() + "\n";
-    shown += "HSA: " + Text("OrvekEdit8").toStdString() + "\n";
+    std::string shown = "Auf HSA0 umgerechnete Werte:\nSph.: " + Text(u"EditHSASph0"_s).toStdString() +
+                        "\nZyl.: " + Text(u"EditHSACyl0"_s).toStdString() + "\n";
+    if (Shown(u"EditHSAAxis0"_s)) shown += "Achse: " + Text(u"EditHSAAxis0"_s).toStdString() + "\n";
+    shown += "HSA: " + Text(u"OrvekEdit8"_s).toStdString() + "\n";
     EXPECT_EQ(shown, cli.out);
   }
 }
@@ -154,50 +156,50 @@ TEST_F(ConverterPages, CylinderDecidesAxisAndFocus) {
   };
   for (const Case& c : cases) {
     messages.Clear();
-    Type("EditHSACyl", "-1");
-    ASSERT_TRUE(Shown("EditHSAAxis"));
-    Type("EditHSACyl", c.typed);
-    EXPECT_EQ(Text("EditHSACyl"), c.after) << c.typed;
-    EXPECT_EQ(Shown("EditHSAAxis"), c.axis) << c.typed;
-    EXPECT_EQ(Shown("LabelHSAAxis0"), c.axis) << c.typed;
-    EXPECT_EQ(Focused(), c.axis ? "EditHSAAxis" : "EditHSAHSA") << c.typed;
+    Type(u"EditHSACyl"_s, u"-1"_s);
+    ASSERT_TRUE(Shown(u"EditHSAAxis"_s));
+    Type(u"EditHSACyl"_s, QString::fromUtf8(c.typed));
+    EXPECT_EQ(Text(u"EditHSACyl"_s), QString::fromUtf8(c.after)) << c.typed;
+    EXPECT_EQ(Shown(u"EditHSAAxis"_s), c.axis) << c.typed;
+    EXPECT_EQ(Shown(u"LabelHSAAxis0"_s), c.axis) << c.typed;
+    EXPECT_EQ(Focused(), c.axis ? u"EditHSAAxis"_s : u"EditHSAHSA"_s) << c.typed;
     const auto errors = messages.Texts(Kind::Error);
     if (c.refused) {
       ASSERT_EQ(errors.size(), 1u) << c.typed;
-      EXPECT_EQ(errors[0], c.refused);
+      EXPECT_EQ(errors[0], QString::fromUtf8(c.refused));
     } else {
       EXPECT_TRUE(errors.empty()) << c.typed;
     }
   }
   // Going back to the sphere does not drag the focus on to the vertex distance.
-  Control("EditHSACyl")->setFocus();
-  QTest::keyClick(Control("EditHSACyl"), Qt::Key_Backtab);
-  EXPECT_EQ(Focused(), "EditHSASph");
+  Control(u"EditHSACyl"_s)->setFocus();
+  QTest::keyClick(Control(u"EditHSACyl"_s), Qt::Key_Backtab);
+  EXPECT_EQ(Focused(), u"EditHSASph"_s);
 }
 
 // Results show only beside the values they come from.
 TEST_F(ConverterPages, IncompleteOrRefusedInputLeavesNoResult) {
-  const std::vector<QString> none = {"", "", "", "0"};
-  Type("EditHSASph", "-5");
-  Type("EditHSACyl", "-1");
-  Type("EditHSAAxis", "180");
-  Type("EditHSAHSA", "12");
-  ASSERT_EQ(Results(), (std::vector<QString>{"-4,72", "-0,88", "180", "0"}));
-  Type("EditHSAAxis", "");
+  const std::vector<QString> none = {u""_s, u""_s, u""_s, u"0"_s};
+  Type(u"EditHSASph"_s, u"-5"_s);
+  Type(u"EditHSACyl"_s, u"-1"_s);
+  Type(u"EditHSAAxis"_s, u"180"_s);
+  Type(u"EditHSAHSA"_s, u"12"_s);
+  ASSERT_EQ(Results(), (std::vector<QString>{u"-4,72"_s, u"-0,88"_s, u"180"_s, u"0"_s}));
+  Type(u"EditHSAAxis"_s, u""_s);
   EXPECT_EQ(Results(), none);
-  Type("EditHSAAxis", "180");
-  ASSERT_EQ(Text("EditHSASph0"), "-4,72");
+  Type(u"EditHSAAxis"_s, u"180"_s);
+  ASSERT_EQ(Text(u"EditHSASph0"_s), u"-4,72"_s);
   messages.Clear();
-  Type("EditHSAHSA", "0");  // below 5: reported, emptied, never converted
+  Type(u"EditHSAHSA"_s, u"0"_s);  // below 5: reported, emptied, never converted
   EXPECT_EQ(messages.Texts(Kind::Error).size(), 1u);
-  EXPECT_EQ(Text("EditHSAHSA"), "");
+  EXPECT_EQ(Text(u"EditHSAHSA"_s), u""_s);
   EXPECT_EQ(Results(), none);
   // A cylinder that newly needs an axis: nothing until the axis is there.
-  Type("EditHSAHSA", "12");
-  Type("EditHSACyl", "0");
-  ASSERT_EQ(Text("EditHSASph0"), "-4,72");
-  Control("EditHSAAxis")->clear();
-  Type("EditHSACyl", "0,25");
+  Type(u"EditHSAHSA"_s, u"12"_s);
+  Type(u"EditHSACyl"_s, u"0"_s);
+  ASSERT_EQ(Text(u"EditHSASph0"_s), u"-4,72"_s);
+  Control(u"EditHSAAxis"_s)->clear();
+  Type(u"EditHSACyl"_s, u"0,25"_s);
   EXPECT_EQ(Results(), none);
 }
 
@@ -220,14 +222,14 @@ TEST_F(ConverterPages, QValueAndEccentricityBothWays) {
       {"EditExc", "20", "EditQ", "-400,00"},  {"EditQ", "0", "EditExc", "0,00"},
   };
   for (const Case& c : cases) {
-    Control("EditQ")->clear();
-    Control("EditExc")->clear();
-    Type(c.field, c.typed);
-    EXPECT_EQ(Text(c.other), c.otherText) << c.typed;
-    const bool fromQ = QString(c.field) == "EditQ";
+    Control(u"EditQ"_s)->clear();
+    Control(u"EditExc"_s)->clear();
+    Type(QString::fromUtf8(c.field), QString::fromUtf8(c.typed));
+    EXPECT_EQ(Text(QString::fromUtf8(c.other)), QString::fromUtf8(c.otherText)) << c.typed;
+    const bool fromQ = QString::fromUtf8(c.field) == u"EditQ"_s;
     const CliRun cli = Calc({"q", fromQ ? "--q" : "--ecc", c.typed}, ',');
     ASSERT_EQ(cli.status, 0) << cli.err;
-    EXPECT_EQ((fromQ ? "Mittlere Exzentrizität: " : "Q-Wert: ") + Text(c.other).toStdString() + "\n", cli.out);
+    EXPECT_EQ((fromQ ? "Mittlere Exzentrizität: " : "Q-Wert: ") + Text(QString::fromUtf8(c.other)).toStdString() + "\n", cli.out);
   }
   EXPECT_TRUE(messages.log.empty());
 }
@@ -235,38 +237,39 @@ TEST_F(ConverterPages, QValueAndEccentricityBothWays) {
 TEST_F(ConverterPages, QValueRoundTripKeepsWhatWasTyped) {
   form->BringToFront(kPageQWert);
   // Enter in the Q field converts and moves on to the eccentricity.
-  Control("EditQ")->setFocus();
-  TypeHere("0,25");
-  EXPECT_EQ(Focused(), "EditExc");
-  EXPECT_EQ(Text("EditExc"), "-0,50");
+  Control(u"EditQ"_s)->setFocus();
+  TypeHere(u"0,25"_s);
+  EXPECT_EQ(Focused(), u"EditExc"_s);
+  EXPECT_EQ(Text(u"EditExc"_s), u"-0,50"_s);
   // Passing through the converted eccentricity leaves the typed Q-value alone.
-  QTest::keyClick(Control("EditExc"), Qt::Key_Return);
-  EXPECT_EQ(Text("EditQ"), "0.25");
-  Type("EditQ", "-10");
-  EXPECT_EQ(Text("EditExc"), "3,16");
-  Control("EditExc")->setFocus();
-  QTest::keyClick(Control("EditExc"), Qt::Key_Tab);
-  EXPECT_EQ(Text("EditQ"), "-10.00");  // not the -9,99 of 3,16 squared
+  QTest::keyClick(Control(u"EditExc"_s), Qt::Key_Return);
+  EXPECT_EQ(Text(u"EditQ"_s), u"0.25"_s);
+  Type(u"EditQ"_s, u"-10"_s);
+  EXPECT_EQ(Text(u"EditExc"_s), u"3,16"_s);
+  Control(u"EditExc"_s)->setFocus();
+  QTest::keyClick(Control(u"EditExc"_s), Qt::Key_Tab);
+  EXPECT_EQ(Text(u"EditQ"_s), u"-10.00"_s);  // not the -9,99 of 3,16 squared
   // A typed eccentricity converts back.
-  Type("EditExc", "0,5");
-  EXPECT_EQ(Text("EditQ"), "-0,25");
+  Type(u"EditExc"_s, u"0,5"_s);
+  EXPECT_EQ(Text(u"EditQ"_s), u"-0,25"_s);
   // Emptying a field takes away what was converted from it, not what the user typed.
-  Type("EditExc", "");
-  EXPECT_EQ(Text("EditQ"), "");
-  Type("EditQ", "-0,36");
-  Type("EditQ", "");
-  EXPECT_EQ(Text("EditExc"), "");
-  Type("EditExc", "0,6");
-  Type("EditQ", "");
-  EXPECT_EQ(Text("EditExc"), "0.60");
+  Type(u"EditExc"_s, u""_s);
+  EXPECT_EQ(Text(u"EditQ"_s), u""_s);
+  Type(u"EditQ"_s, u"-0,36"_s);
+  Type(u"EditQ"_s, u""_s);
+  EXPECT_EQ(Text(u"EditExc"_s), u""_s);
+  Type(u"EditExc"_s, u"0,6"_s);
+  Type(u"EditQ"_s, u""_s);
+  EXPECT_EQ(Text(u"EditExc"_s), u"0.60"_s);
   EXPECT_TRUE(messages.log.empty());
 }
 
 TEST_F(ConverterPages, NamesAndEnterOrder) {
   const char* hsaOrder[] = {"EditHSASph", "EditHSACyl", "EditHSAAxis", "EditHSAHSA"};
   for (size_t i = 0; i + 1 < std::size(hsaOrder); ++i)
-    EXPECT_EQ(Control(hsaOrder[i])->nextInFocusChain(), Control(hsaOrder[i + 1])) << hsaOrder[i];
-  EXPECT_EQ(Control("EditQ")->nextInFocusChain(), Control("EditExc"));
+    EXPECT_EQ(Control(QString::fromUtf8(hsaOrder[i]))->nextInFocusChain(), Control(QString::fromUtf8(hsaOrder[i + 1])))
+        << hsaOrder[i];
+  EXPECT_EQ(Control(u"EditQ"_s)->nextInFocusChain(), Control(u"EditExc"_s));
 
   struct Field {
     const char* name;
@@ -280,14 +283,15 @@ TEST_F(ConverterPages, NamesAndEnterOrder) {
       {"EditQ", 2, 0.01, -25, 25, -999, "Q-Wert"},    {"EditExc", 2, 0.01, -12, 12, -999, "Mittlere Exzentrizität"},
   };
   for (const Field& f : fields) {
-    TOrvekEdit* e = Control(f.name);
+    TOrvekEdit* e = Control(QString::fromUtf8(f.name));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Digits(), f.digits) << f.name;
     EXPECT_EQ(e->RoundIt(), f.step) << f.name;
     EXPECT_EQ(e->MinValue(), f.min) << f.name;
     EXPECT_EQ(e->MaxValue(), f.max) << f.name;
     EXPECT_EQ(e->DefaultValue(), f.defaultValue) << f.name;
-    EXPECT_EQ(e->DATField(), f.displayName) << f.name;
+    EXPECT_EQ(e->DATField(), QString::fromUtf8(f.displayName)) << f.name;
+
   }
 
   for (int index : {kPageHSA, kPageQWert}) {

@@ -22,6 +22,8 @@
 
 #include <clocale>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Kind = ScriptedMessages::Kind;
@@ -65,8 +67,8 @@ class FirstFitPage : public ::testing::Test {
   void EnterEye(const QString& eye, const QStringList& hh, const QStringList& ref) {
     const char* hhFields[] = {"EditFitRfl", "EditFitRst", "EditFitAflm", "EditFitExz", "EditFitHHdia"};
     const char* refFields[] = {"EditFitSph", "EditFitCyl", "EditFitAxis", "EditFitHSA"};
-    for (int i = 0; i < hh.size(); ++i) Type(eye + hhFields[i], hh[i]);
-    for (int i = 0; i < ref.size(); ++i) Type(eye + refFields[i], ref[i]);
+    for (int i = 0; i < hh.size(); ++i) Type(eye + QString::fromUtf8(hhFields[i]), hh[i]);
+    for (int i = 0; i < ref.size(); ++i) Type(eye + QString::fromUtf8(refFields[i]), ref[i]);
   }
 
   ScriptedMessages messages;
@@ -75,36 +77,36 @@ class FirstFitPage : public ::testing::Test {
 };
 
 TEST_F(FirstFitPage, RightEyeProposalAsTyped) {
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
-  EnterEye("RA", {"7,80", "7,60", "0", "0,45", "11,5"}, {"-3", "-1", "180", "12"});
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
+  EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
   EXPECT_TRUE(messages.log.empty());
-  ASSERT_TRUE(Shown("RAGroupBoxFit"));
-  EXPECT_FALSE(Shown("LAGroupBoxFit"));
-  EXPECT_EQ(Text("RAEditFitLensType"), "QUON ");
-  EXPECT_EQ(Text("RAComboBoxFitMat"), "ZYQ");
-  EXPECT_EQ(Text("RAEditFitR0fl"), "7,85");
-  EXPECT_EQ(Text("RAEditFitDptfl"), "-2,50");
-  EXPECT_EQ(Text("RAEditFitDg"), "9,6");
-  EXPECT_EQ(Text("RAEditFitHHAstig"), "-1,27");
-  EXPECT_EQ(Text("RAEditFitSph0"), "-2,90");
-  EXPECT_EQ(Text("RAEditFitCyl0"), "-0,92");
-  EXPECT_EQ(Text("RAEditFitA0"), "180");
-  EXPECT_FALSE(Shown("RAEditFitR0st"));
-  EXPECT_FALSE(Shown("RAEditFitDptst"));
-  EXPECT_FALSE(Shown("RAEditFitPrs"));
-  EXPECT_FALSE(Shown("RAEditFitA"));
-  EXPECT_TRUE(Shown("RAImageRadFit"));
+  ASSERT_TRUE(Shown(u"RAGroupBoxFit"_s));
+  EXPECT_FALSE(Shown(u"LAGroupBoxFit"_s));
+  EXPECT_EQ(Text(u"RAEditFitLensType"_s), u"QUON "_s);
+  EXPECT_EQ(Text(u"RAComboBoxFitMat"_s), u"ZYQ"_s);
+  EXPECT_EQ(Text(u"RAEditFitR0fl"_s), u"7,85"_s);
+  EXPECT_EQ(Text(u"RAEditFitDptfl"_s), u"-2,50"_s);
+  EXPECT_EQ(Text(u"RAEditFitDg"_s), u"9,6"_s);
+  EXPECT_EQ(Text(u"RAEditFitHHAstig"_s), u"-1,27"_s);
+  EXPECT_EQ(Text(u"RAEditFitSph0"_s), u"-2,90"_s);
+  EXPECT_EQ(Text(u"RAEditFitCyl0"_s), u"-0,92"_s);
+  EXPECT_EQ(Text(u"RAEditFitA0"_s), u"180"_s);
+  EXPECT_FALSE(Shown(u"RAEditFitR0st"_s));
+  EXPECT_FALSE(Shown(u"RAEditFitDptst"_s));
+  EXPECT_FALSE(Shown(u"RAEditFitPrs"_s));
+  EXPECT_FALSE(Shown(u"RAEditFitA"_s));
+  EXPECT_TRUE(Shown(u"RAImageRadFit"_s));
   EXPECT_FALSE(page->State(0).start);
   EXPECT_TRUE(page->State(1).start);
 }
 
 TEST_F(FirstFitPage, SwappedRadiiAreExchanged) {
-  Type("RAEditFitRfl", "7.60");
-  Type("RAEditFitRst", "7.80");
-  EXPECT_EQ(Text("RAEditFitRfl"), "7,80");
-  EXPECT_EQ(Text("RAEditFitRst"), "7,60");
-  EXPECT_TRUE(Text("RAEditFitHHAstig").startsWith("-"));
-  auto* img = form->FindControl<TImageRadius>("RAImageRadFit");
+  Type(u"RAEditFitRfl"_s, u"7.60"_s);
+  Type(u"RAEditFitRst"_s, u"7.80"_s);
+  EXPECT_EQ(Text(u"RAEditFitRfl"_s), u"7,80"_s);
+  EXPECT_EQ(Text(u"RAEditFitRst"_s), u"7,60"_s);
+  EXPECT_TRUE(Text(u"RAEditFitHHAstig"_s).startsWith(u"-"_s));
+  auto* img = form->FindControl<TImageRadius>(u"RAImageRadFit"_s);
   EXPECT_EQ(img->Rfl(), 7.8);
   EXPECT_EQ(img->Rst(), 7.6);
 }
@@ -116,55 +118,58 @@ TEST_F(FirstFitPage, AxisBandsDecideTheHorizontalMeridian) {
     bool flatHorizontal;
   } cases[] = {{"44", true}, {"45", false}, {"134", false}, {"135", true}};
   for (auto c : cases) {
-    EnterEye("RA", {"7.80", "7.30", c.axis, "0.45", "11.5"}, {"-2", "-2.5", "180", "12"});
+    EnterEye(u"RA"_s, {u"7.80"_s, u"7.30"_s, QString::fromUtf8(c.axis), u"0.45"_s, u"11.5"_s},
+             {u"-2"_s, u"-2.5"_s, u"180"_s, u"12"_s});
     EXPECT_EQ(form->objects.RACalc.Cornea().Rh, c.flatHorizontal ? 7.8 : 7.3) << c.axis;
-    EXPECT_EQ(Text("RAEditFitLensType") == "QUON MAC", c.flatHorizontal)
-        << c.axis << ": " << Text("RAEditFitLensType").toStdString();
+    EXPECT_EQ(Text(u"RAEditFitLensType"_s) == u"QUON MAC"_s, c.flatHorizontal)
+        << c.axis << ": " << Text(u"RAEditFitLensType"_s).toStdString();
   }
 }
 
 TEST_F(FirstFitPage, SuitabilityBandOnAFreshAndOnAProposedEye) {
   for (const char* e : {"0.19", "0.65"}) {
     messages.Clear();
-    EnterEye("RA", {"7.80", "7.60", "0", e, "11.5"}, {"-3", "-1", "180", "12"});
-    EXPECT_FALSE(Shown("RAGroupBoxFit")) << e;
+    EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, QString::fromUtf8(e), u"11.5"_s},
+             {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+    EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s)) << e;
     ASSERT_FALSE(messages.Texts(Kind::Information).empty()) << e;
     EXPECT_TRUE(messages.Texts(Kind::Information).back().startsWith(
-        "Für die von Ihnen angegebenen HH-Daten ist die Anpassung einer QUON nicht sinnvoll."));
+        u"Für die von Ihnen angegebenen HH-Daten ist die Anpassung einer QUON nicht sinnvoll."_s));
     EXPECT_TRUE(page->State(0).start);
   }
   for (const char* e : {"0.20", "0.64"}) {
     form->Reset();
     messages.Clear();
-    EnterEye("RA", {"7.80", "7.60", "0", e, "11.5"}, {"-3", "-1", "180", "12"});
-    EXPECT_TRUE(Shown("RAGroupBoxFit")) << e;
+    EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, QString::fromUtf8(e), u"11.5"_s},
+             {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+    EXPECT_TRUE(Shown(u"RAGroupBoxFit"_s)) << e;
     EXPECT_TRUE(messages.log.empty()) << e;
   }
   // Proposed eye: 0.70 passes without a message, with the default design.
   messages.Clear();
-  Type("RAEditFitExz", "0.70");
+  Type(u"RAEditFitExz"_s, u"0.70"_s);
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_EQ(Text("RAEditFitLensType"), "QUON ");
+  EXPECT_EQ(Text(u"RAEditFitLensType"_s), u"QUON "_s);
 }
 
 TEST_F(FirstFitPage, UnsuitableRightEyeStopsTheLeftEyeToo) {
-  EnterEye("LA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
-  ASSERT_TRUE(Shown("LAGroupBoxFit"));
-  EnterEye("RA", {"7.80", "7.60", "0", "0.70", "11.5"}, {"-3", "-1", "180", "12"});
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  EnterEye(u"LA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  ASSERT_TRUE(Shown(u"LAGroupBoxFit"_s));
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.70"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
   // Each further leave of any field shows the message once, and the left eye, though
   // complete and fresh again, is not proposed in that handling.
   page->State(1).start = true;
-  Field("LAEditFitHSA")->setFocus();
+  Field(u"LAEditFitHSA"_s)->setFocus();
   QApplication::processEvents();
   messages.Clear();
-  Type("LAEditFitHSA", "13");
+  Type(u"LAEditFitHSA"_s, u"13"_s);
   EXPECT_EQ(messages.Texts(Kind::Information).size(), 1u);
   EXPECT_TRUE(page->State(1).start);
-  Field("RAEditFitHSA")->setFocus();
+  Field(u"RAEditFitHSA"_s)->setFocus();
   QApplication::processEvents();
   messages.Clear();
-  Type("RAEditFitHSA", "12");
+  Type(u"RAEditFitHSA"_s, u"12"_s);
   EXPECT_EQ(messages.Texts(Kind::Information).size(), 1u);
 }
 
@@ -172,16 +177,16 @@ TEST_F(FirstFitPage, UnsuitableRightEyeStopsTheLeftEyeToo) {
 // unsuitable left eye then ends the handling.
 TEST_F(FirstFitPage, NoEarlierProposalStaysWhenTheOtherEyeEndsTheHandling) {
   messages.answers = {false};  // no prism
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"16", "9.75", "0", "5"});
-  ASSERT_TRUE(Shown("RAGroupBoxFit"));
-  EnterEye("LA", {"7.80", "7.60", "0", "0.70", "11.5"}, {"-3", "-1", "180", "12"});
-  ASSERT_TRUE(Shown("RAGroupBoxFit"));
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"16"_s, u"9.75"_s, u"0"_s, u"5"_s});
+  ASSERT_TRUE(Shown(u"RAGroupBoxFit"_s));
+  EnterEye(u"LA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.70"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  ASSERT_TRUE(Shown(u"RAGroupBoxFit"_s));
   messages.Clear();
-  Type("RAEditFitHSA", "25");  // +16 / +9,75 cannot be carried to the cornea at 25 mm
+  Type(u"RAEditFitHSA"_s, u"25"_s);  // +16 / +9,75 cannot be carried to the cornea at 25 mm
   EXPECT_EQ(messages.Texts(Kind::Error),
-            std::vector<QString>{"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."});
+            std::vector<QString>{u"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."_s});
   EXPECT_FALSE(messages.Texts(Kind::Information).empty());  // the left eye's suitability
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
 }
 
 TEST_F(FirstFitPage, PrismQuestionYesAndNo) {
@@ -199,20 +204,21 @@ TEST_F(FirstFitPage, PrismQuestionYesAndNo) {
     form->objects.RACalc.Lens.prs = 0;
     messages.Clear();
     messages.answers = {c.yes};
-    EnterEye("RA", {"7.80", "7.60", "0", "0.45", c.hhd}, {"-3", "-2.25", "180", "12"});
+    EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, QString::fromUtf8(c.hhd)},
+             {u"-3"_s, u"-2.25"_s, u"180"_s, u"12"_s});
     ASSERT_EQ(messages.Texts(Kind::Confirm).size(), 1u) << c.hhd;
     EXPECT_EQ(messages.Texts(Kind::Confirm)[0],
-              "Restzylinder (-0,90dpt) erwartet. Stabilisierungs-Prisma gewünscht?");
+              u"Restzylinder (-0,90dpt) erwartet. Stabilisierungs-Prisma gewünscht?"_s);
     // Enter in the box answers No: moving on with Enter orders no prism.
     for (const auto& e : messages.log) {
       if (e.kind == Kind::Confirm) {
         EXPECT_EQ(e.defaultAnswer, TMessages::TAnswer::No);
       }
     }
-    EXPECT_EQ(Text("RAEditFitLensType"), c.type);
-    EXPECT_EQ(Shown("RAEditFitPrs"), c.yes);
+    EXPECT_EQ(Text(u"RAEditFitLensType"_s), QString::fromUtf8(c.type));
+    EXPECT_EQ(Shown(u"RAEditFitPrs"_s), c.yes);
     if (c.prism) {
-      EXPECT_EQ(Text("RAEditFitPrs"), c.prism);
+      EXPECT_EQ(Text(u"RAEditFitPrs"_s), QString::fromUtf8(c.prism));
     }
     EXPECT_EQ(page->State(0).prism, c.yes);
   }
@@ -220,98 +226,98 @@ TEST_F(FirstFitPage, PrismQuestionYesAndNo) {
 
 TEST_F(FirstFitPage, DiameterChangeUpdatesTheVpText) {
   messages.answers = {true};
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.1"}, {"-3", "-2.25", "180", "12"});
-  ASSERT_EQ(Text("RAEditFitLensType"), "QUON (VP-Classic)");
-  Type("RAEditFitDg", "9.4");
-  EXPECT_EQ(Text("RAEditFitLensType"), "QUON (VP-Lenti)");
-  Type("RAEditFitDg", "9.3");
-  EXPECT_EQ(Text("RAEditFitLensType"), "QUON (VP-Classic)");
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.1"_s}, {u"-3"_s, u"-2.25"_s, u"180"_s, u"12"_s});
+  ASSERT_EQ(Text(u"RAEditFitLensType"_s), u"QUON (VP-Classic)"_s);
+  Type(u"RAEditFitDg"_s, u"9.4"_s);
+  EXPECT_EQ(Text(u"RAEditFitLensType"_s), u"QUON (VP-Lenti)"_s);
+  Type(u"RAEditFitDg"_s, u"9.3"_s);
+  EXPECT_EQ(Text(u"RAEditFitLensType"_s), u"QUON (VP-Classic)"_s);
 }
 
 TEST_F(FirstFitPage, EmptiedFieldHidesTheResultBox) {
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
-  ASSERT_TRUE(Shown("RAGroupBoxFit"));
-  Type("RAEditFitHSA", "");
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  ASSERT_TRUE(Shown(u"RAGroupBoxFit"_s));
+  Type(u"RAEditFitHSA"_s, u""_s);
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
   // The converted refraction no longer belongs to the typed one: it is not shown.
-  EXPECT_EQ(Text("RAEditFitSph0"), "");
-  EXPECT_EQ(Text("RAEditFitA0"), "");
+  EXPECT_EQ(Text(u"RAEditFitSph0"_s), u""_s);
+  EXPECT_EQ(Text(u"RAEditFitA0"_s), u""_s);
 
-  Type("RAEditFitHSA", "12");
-  ASSERT_TRUE(Shown("RAGroupBoxFit"));
-  Type("RAEditFitHSA", "30");  // out of range: reported and emptied, then the box hides
-  EXPECT_EQ(Text("RAEditFitHSA"), "");
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  Type(u"RAEditFitHSA"_s, u"12"_s);
+  ASSERT_TRUE(Shown(u"RAGroupBoxFit"_s));
+  Type(u"RAEditFitHSA"_s, u"30"_s);  // out of range: reported and emptied, then the box hides
+  EXPECT_EQ(Text(u"RAEditFitHSA"_s), u""_s);
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
 }
 
 TEST_F(FirstFitPage, ResetRestoresTheStartState) {
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
   form->Reset();
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
-  EXPECT_FALSE(Shown("RAImageRadFit"));
-  EXPECT_EQ(Text("RAEditFitRfl"), "");
-  EXPECT_EQ(Text("RAEditFitAflm"), "0");
-  EXPECT_EQ(Text("RAEditFitHHdia"), "11.5");
-  EXPECT_EQ(Text("RAEditFitCyl"), "0");
-  EXPECT_EQ(Text("RAEditFitAxis"), "0");
-  EXPECT_EQ(Text("RAEditFitHSA"), "");
-  EXPECT_EQ(Text("RAEditFitSph0"), "");
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
+  EXPECT_FALSE(Shown(u"RAImageRadFit"_s));
+  EXPECT_EQ(Text(u"RAEditFitRfl"_s), u""_s);
+  EXPECT_EQ(Text(u"RAEditFitAflm"_s), u"0"_s);
+  EXPECT_EQ(Text(u"RAEditFitHHdia"_s), u"11.5"_s);
+  EXPECT_EQ(Text(u"RAEditFitCyl"_s), u"0"_s);
+  EXPECT_EQ(Text(u"RAEditFitAxis"_s), u"0"_s);
+  EXPECT_EQ(Text(u"RAEditFitHSA"_s), u""_s);
+  EXPECT_EQ(Text(u"RAEditFitSph0"_s), u""_s);
   EXPECT_TRUE(page->State(0).start);
   EXPECT_FALSE(page->State(0).prism);
-  EXPECT_EQ(form->FindControl<TImageRadius>("RAImageRadFit")->LangIndex(), 2);
+  EXPECT_EQ(form->FindControl<TImageRadius>(u"RAImageRadFit"_s)->LangIndex(), 2);
 }
 
 TEST_F(FirstFitPage, CopyPutsTheOrderLinesOnTheClipboard) {
   messages.answers = {true};
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.1"}, {"-3", "-2.25", "180", "12"});
-  EnterEye("LA", {"8.00", "7.30", "0", "0.45", "11.5"}, {"-2", "-3.5", "180", "12"});
-  EnterEye("RA", {}, {});
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.1"_s}, {u"-3"_s, u"-2.25"_s, u"180"_s, u"12"_s});
+  EnterEye(u"LA"_s, {u"8.00"_s, u"7.30"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-2"_s, u"-3.5"_s, u"180"_s, u"12"_s});
+  EnterEye(u"RA"_s, {}, {});
 
-  form->FindControl<QPushButton>("RABtnfitToClipboard")->click();
+  form->FindControl<QPushButton>(u"RABtnfitToClipboard"_s)->click();
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "RA:\r\nQUON (VP-Classic)\r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nP=1,2\r\nDg=9,2\r\nOhne Rückgabe");
+            u"RA:\r\nQUON (VP-Classic)\r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nP=1,2\r\nDg=9,2\r\nOhne Rückgabe"_s);
   EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasHtml());
 
-  form->FindControl<QPushButton>("LABtnfitToClipboard")->click();
+  form->FindControl<QPushButton>(u"LABtnfitToClipboard"_s)->click();
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "LA:\r\nQUON BTC\r\nMat=ZYQ\r\nR0=8,05\r\nR0st=7,45\r\nF´=-1,75\r\nF´ st=-5,00\r\nDg=9,6\r\n"
-            "Ohne Rückgabe");
+            u"LA:\r\nQUON BTC\r\nMat=ZYQ\r\nR0=8,05\r\nR0st=7,45\r\nF´=-1,75\r\nF´ st=-5,00\r\nDg=9,6\r\n"
+            "Ohne Rückgabe"_s);
 
   // A radius typed into the result box is copied as typed.
-  Type("LAEditFitR0fl", "8.1");
-  form->FindControl<QPushButton>("LABtnfitToClipboard")->click();
-  EXPECT_TRUE(QApplication::clipboard()->text().contains("R0=8.10\r\n"));
+  Type(u"LAEditFitR0fl"_s, u"8.1"_s);
+  form->FindControl<QPushButton>(u"LABtnfitToClipboard"_s)->click();
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(u"R0=8.10\r\n"_s));
 }
 
 // "Kopieren" clicked while a field of the other eye is being edited: leaving that field
 // asks the prism question; the click is not lost to it, and copies its own eye's proposal.
 TEST_F(FirstFitPage, CopyClickNotLostToTheOtherEyesQuestion) {
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
   ASSERT_TRUE(messages.log.empty());
-  EnterEye("LA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-2.25", "180"});
-  TOrvekEdit* hsa = Field("LAEditFitHSA");
+  EnterEye(u"LA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-2.25"_s, u"180"_s});
+  TOrvekEdit* hsa = Field(u"LAEditFitHSA"_s);
   hsa->setFocus();
   QApplication::processEvents();
-  QTest::keyClicks(hsa, "12");  // typed, not yet left
-  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  QTest::keyClicks(hsa, u"12"_s);  // typed, not yet left
+  QApplication::clipboard()->setText(u"RA:\r\nvoriger Patient"_s);
   messages.answers = {false};
   // Press and release as the hand makes them; a box opening on the press takes the release.
-  auto* copy = form->FindControl<QPushButton>("RABtnfitToClipboard");
+  auto* copy = form->FindControl<QPushButton>(u"RABtnfitToClipboard"_s);
   QTest::mousePress(copy, Qt::LeftButton, {}, copy->rect().center());
   QApplication::processEvents();
   if (messages.log.empty()) QTest::mouseRelease(copy, Qt::LeftButton, {}, copy->rect().center());
   QApplication::processEvents();
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
-  EXPECT_TRUE(Shown("LAGroupBoxFit"));
+  EXPECT_TRUE(Shown(u"LAGroupBoxFit"_s));
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe");
+            u"RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe"_s);
 }
 
 TEST_F(FirstFitPage, InfoButtonShowsTheHint) {
-  form->FindControl<QPushButton>("BtnInfoR")->click();
+  form->FindControl<QPushButton>(u"BtnInfoR"_s)->click();
   ASSERT_EQ(messages.log.size(), 1u);
   EXPECT_EQ(messages.log[0].kind, Kind::Information);
-  EXPECT_EQ(messages.log[0].text, "Wenn kein Wert vorliegt, sollten Sie hier 0,46 eintragen!");
+  EXPECT_EQ(messages.log[0].text, u"Wenn kein Wert vorliegt, sollten Sie hier 0,46 eintragen!"_s);
 }
 
 // The practitioner's way: the cursor starts in the right flat radius, every value of both
@@ -331,39 +337,39 @@ class FirstFitKeyboard : public FirstFitPage, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     ASSERT_NE(std::setlocale(LC_ALL, GetParam().locale), nullptr) << GetParam().locale;
-    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale).section('.', 0, 0)));
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale).section(QLatin1Char('.'), 0, 0)));
     FirstFitPage::SetUp();
   }
   void TearDown() override {
     std::setlocale(LC_ALL, kTestLocale);
-    QLocale::setDefault(QLocale(QString::fromLatin1(kTestLocale).section('.', 0, 0)));
+    QLocale::setDefault(QLocale(QString::fromLatin1(kTestLocale).section(QLatin1Char('.'), 0, 0)));
   }
 };
 
 TEST_P(FirstFitKeyboard, BothEyesTypedWithEnterAndCopied) {
   const LocaleCase& c = GetParam();
-  Field("RAEditFitRfl")->setFocus();
+  Field(u"RAEditFitRfl"_s)->setFocus();
   QApplication::processEvents();
-  for (const QString eye : {"RA", "LA"}) {
+  for (const QString& eye : {u"RA"_s, u"LA"_s}) {
     for (int i = 0; i < c.typed.size(); ++i) {
       QWidget* w = QApplication::focusWidget();
       ASSERT_NE(qobject_cast<TOrvekEdit*>(w), nullptr) << eye.toStdString() << i;
       EXPECT_TRUE(w->objectName().startsWith(eye)) << w->objectName().toStdString();
-      QTest::keyClicks(w, eye == "LA" && i == 0 ? QStringLiteral("43,25") : c.typed[i]);
+      QTest::keyClicks(w, eye == u"LA"_s && i == 0 ? QStringLiteral("43,25") : c.typed[i]);
       QTest::keyClick(w, Qt::Key_Return);
       QApplication::processEvents();
     }
-    ASSERT_TRUE(Shown(eye + "GroupBoxFit"));
+    ASSERT_TRUE(Shown(eye + u"GroupBoxFit"_s));
   }
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_EQ(Text("LAEditFitRfl"), "7.80");
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RABtnfitToClipboard");
+  EXPECT_EQ(Text(u"LAEditFitRfl"_s), u"7.80"_s);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RABtnfitToClipboard"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   EXPECT_EQ(QApplication::clipboard()->text(), c.right);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "LABtnfitToClipboard");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"LABtnfitToClipboard"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RAEditFitRfl");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RAEditFitRfl"_s);
   // Alt+P copies the left eye's proposal from wherever the keyboard is.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
   QTRY_COMPARE(QApplication::clipboard()->text(), c.left);
@@ -373,44 +379,44 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, FirstFitKeyboard,
     ::testing::Values(
         LocaleCase{"de_DE.UTF-8",
-                   {"7,80", "7,60", "0", "0,45", "11,5", "-3,00", "-1,00", "180", "12"},
-                   "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe",
-                   "LA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe"},
+                   {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s, u"-3,00"_s, u"-1,00"_s, u"180"_s, u"12"_s},
+                   u"RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe"_s,
+                   u"LA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe"_s},
         LocaleCase{"C.UTF-8",
-                   {"7.80", "7.60", "0", "0.45", "11.5", "-3.00", "-1.00", "180", "12"},
-                   "RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe",
-                   "LA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe"}));
+                   {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s, u"-3.00"_s, u"-1.00"_s, u"180"_s, u"12"_s},
+                   u"RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe"_s,
+                   u"LA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe"_s}));
 
 TEST_F(FirstFitPage, TabWalksTheInputsThenTheResultBoxesInReadingOrder) {
   const char* order[] = {"RAEditFitHSA", "LAEditFitRfl"};
-  EXPECT_EQ(Field(order[0])->nextInFocusChain()->objectName(), order[1]);
-  EXPECT_EQ(Field("LAEditFitHSA")->nextInFocusChain()->objectName(), "RAEditFitR0fl");
-  EXPECT_EQ(Field("RAEditFitR0st")->nextInFocusChain()->objectName(), "RAEditFitDg");
-  EXPECT_EQ(Field("RAEditFitDptst")->nextInFocusChain()->objectName(), "RAEditFitPrs");
-  EXPECT_EQ(form->FindControl<QWidget>("RABtnfitToClipboard")->nextInFocusChain()->objectName(), "RAEditFitA");
+  EXPECT_EQ(Field(QString::fromUtf8(order[0]))->nextInFocusChain()->objectName(), QString::fromUtf8(order[1]));
+  EXPECT_EQ(Field(u"LAEditFitHSA"_s)->nextInFocusChain()->objectName(), u"RAEditFitR0fl"_s);
+  EXPECT_EQ(Field(u"RAEditFitR0st"_s)->nextInFocusChain()->objectName(), u"RAEditFitDg"_s);
+  EXPECT_EQ(Field(u"RAEditFitDptst"_s)->nextInFocusChain()->objectName(), u"RAEditFitPrs"_s);
+  EXPECT_EQ(form->FindControl<QWidget>(u"RABtnfitToClipboard"_s)->nextInFocusChain()->objectName(), u"RAEditFitA"_s);
   // "Berechnen" only leaves the field by a click; the keyboard passes it by.
-  EXPECT_EQ(form->FindControl<QWidget>("RABtnCalculate")->focusPolicy(), Qt::ClickFocus);
+  EXPECT_EQ(form->FindControl<QWidget>(u"RABtnCalculate"_s)->focusPolicy(), Qt::ClickFocus);
 }
 
 // Each eye's copy button answers to its own Alt letter, shown underlined, while the
 // screen reader hears its name without the mark; pressed while a value is being typed, it
 // first leaves that field and copies the proposal of the value typed.
 TEST_F(FirstFitPage, CopyByTheButtonsAltLetter) {
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
-  auto* copy = form->FindControl<QPushButton>("RABtnfitToClipboard");
-  EXPECT_EQ(copy->text(), "&Kopieren");
-  EXPECT_EQ(form->FindControl<QPushButton>("LABtnfitToClipboard")->text(), "Ko&pieren");
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(copy)->text(QAccessible::Name), "Vorschlag kopieren, rechtes Auge");
-  TOrvekEdit* sph = Field("RAEditFitSph");
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  auto* copy = form->FindControl<QPushButton>(u"RABtnfitToClipboard"_s);
+  EXPECT_EQ(copy->text(), u"&Kopieren"_s);
+  EXPECT_EQ(form->FindControl<QPushButton>(u"LABtnfitToClipboard"_s)->text(), u"Ko&pieren"_s);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(copy)->text(QAccessible::Name), u"Vorschlag kopieren, rechtes Auge"_s);
+  TOrvekEdit* sph = Field(u"RAEditFitSph"_s);
   sph->setFocus();
   QApplication::processEvents();
   sph->selectAll();
-  QTest::keyClicks(sph, "-4");
+  QTest::keyClicks(sph, u"-4"_s);
   QApplication::clipboard()->clear();
   QTest::keyClick(sph, Qt::Key_K, Qt::AltModifier);
   QTRY_VERIFY(!QApplication::clipboard()->text().isEmpty());
-  EXPECT_EQ(Text("RAEditFitSph"), "-4.00");
-  EXPECT_TRUE(QApplication::clipboard()->text().contains("F´=-3,50")) << QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(Text(u"RAEditFitSph"_s), u"-4.00"_s);
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(u"F´=-3,50"_s)) << QApplication::clipboard()->text().toStdString();
   EXPECT_TRUE(messages.log.empty());
   // The keyboard is back where it was: typing goes on in the field.
   EXPECT_EQ(QApplication::focusWidget(), sph);
@@ -419,70 +425,70 @@ TEST_F(FirstFitPage, CopyByTheButtonsAltLetter) {
 // A keratometer's readings in dioptres, typed into the radius fields, give the proposal of
 // the radii they stand for; each field tells what it made of its reading.
 TEST_F(FirstFitPage, KeratometerReadingsInDioptres) {
-  EnterEye("RA", {"43,25", "44,41", "0", "0,45", "11,5"}, {"-3", "-1", "180", "12"});
-  EXPECT_EQ(Text("RAEditFitRfl"), "7.80");
-  EXPECT_EQ(Text("RAEditFitRst"), "7.60");
-  EXPECT_EQ(Field("RAEditFitRfl")->toolTip(), "43,25 dpt → 7,80 mm");
-  EXPECT_EQ(Field("RAEditFitRst")->accessibleDescription(), "44,41 dpt → 7,60 mm");
-  EXPECT_EQ(Text("RAEditFitHHAstig"), "-1,27");
-  EXPECT_EQ(Text("RAEditFitR0fl"), "7,85");
+  EnterEye(u"RA"_s, {u"43,25"_s, u"44,41"_s, u"0"_s, u"0,45"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  EXPECT_EQ(Text(u"RAEditFitRfl"_s), u"7.80"_s);
+  EXPECT_EQ(Text(u"RAEditFitRst"_s), u"7.60"_s);
+  EXPECT_EQ(Field(u"RAEditFitRfl"_s)->toolTip(), u"43,25 dpt → 7,80 mm"_s);
+  EXPECT_EQ(Field(u"RAEditFitRst"_s)->accessibleDescription(), u"44,41 dpt → 7,60 mm"_s);
+  EXPECT_EQ(Text(u"RAEditFitHHAstig"_s), u"-1,27"_s);
+  EXPECT_EQ(Text(u"RAEditFitR0fl"_s), u"7,85"_s);
   EXPECT_TRUE(messages.log.empty());
   // Swapped readings: the radii are exchanged, and the notes of the values gone with them.
-  EnterEye("LA", {"44,41", "43,25"}, {});
-  EXPECT_EQ(Text("LAEditFitRfl"), "7,80");
-  EXPECT_EQ(Text("LAEditFitRst"), "7,60");
-  EXPECT_EQ(Field("LAEditFitRfl")->toolTip(), "");
+  EnterEye(u"LA"_s, {u"44,41"_s, u"43,25"_s}, {});
+  EXPECT_EQ(Text(u"LAEditFitRfl"_s), u"7,80"_s);
+  EXPECT_EQ(Text(u"LAEditFitRst"_s), u"7,60"_s);
+  EXPECT_EQ(Field(u"LAEditFitRfl"_s)->toolTip(), u""_s);
   // Around the readings the range message stays.
-  Type("RAEditFitRfl", "25");
+  Type(u"RAEditFitRfl"_s, u"25"_s);
   ASSERT_EQ(messages.Texts(Kind::Error).size(), 1u);
   EXPECT_EQ(messages.Texts(Kind::Error)[0],
-            "Der angegebene Wert für [Radius flach] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00");
-  EXPECT_EQ(Field("RAEditFitRfl")->toolTip(), "");
+            u"Der angegebene Wert für [Radius flach] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00"_s);
+  EXPECT_EQ(Field(u"RAEditFitRfl"_s)->toolTip(), u""_s);
 }
 
 TEST_F(FirstFitPage, UnreadableTextIsReportedAndEmptied) {
   for (const char* typed : {"7,8,0", "-", "1.2.3"}) {
     messages.Clear();
-    EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
-    ASSERT_TRUE(Shown("RAGroupBoxFit"));
-    Type("RAEditFitRfl", typed);
+    EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+    ASSERT_TRUE(Shown(u"RAGroupBoxFit"_s));
+    Type(u"RAEditFitRfl"_s, QString::fromUtf8(typed));
     ASSERT_EQ(messages.Texts(Kind::Error).size(), 1u) << typed;
-    EXPECT_TRUE(messages.Texts(Kind::Error)[0].startsWith("Der angegebene Wert für [Radius flach]")) << typed;
-    EXPECT_EQ(Text("RAEditFitRfl"), "") << typed;
-    EXPECT_FALSE(Shown("RAGroupBoxFit")) << typed;
-    EXPECT_FALSE(Shown("RAImageRadFit")) << typed;
+    EXPECT_TRUE(messages.Texts(Kind::Error)[0].startsWith(u"Der angegebene Wert für [Radius flach]"_s)) << typed;
+    EXPECT_EQ(Text(u"RAEditFitRfl"_s), u""_s) << typed;
+    EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s)) << typed;
+    EXPECT_FALSE(Shown(u"RAImageRadFit"_s)) << typed;
   }
 }
 
 TEST_F(FirstFitPage, NoDerivedValueOutlivesItsInputs) {
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
-  ASSERT_EQ(Text("RAEditFitHHAstig"), "-1,27");
-  Type("RAEditFitRst", "25");  // refused as out of range
-  EXPECT_EQ(Text("RAEditFitHHAstig"), "");
-  ASSERT_EQ(Text("RAEditFitA0"), "180");
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  ASSERT_EQ(Text(u"RAEditFitHHAstig"_s), u"-1,27"_s);
+  Type(u"RAEditFitRst"_s, u"25"_s);  // refused as out of range
+  EXPECT_EQ(Text(u"RAEditFitHHAstig"_s), u""_s);
+  ASSERT_EQ(Text(u"RAEditFitA0"_s), u"180"_s);
   form->Reset();
   for (const char* name : {"RAEditFitSph0", "RAEditFitCyl0", "RAEditFitA0", "RAEditFitHHAstig"})
-    EXPECT_EQ(Text(name), "") << name;
+    EXPECT_EQ(Text(QString::fromUtf8(name)), u""_s) << name;
 }
 
 TEST_F(FirstFitPage, ResetFromAResultFieldRunsNoLeaveHandling) {
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
-  TOrvekEdit* dg = Field("RAEditFitDg");
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  TOrvekEdit* dg = Field(u"RAEditFitDg"_s);
   dg->setFocus();
   QApplication::processEvents();
   dg->selectAll();
-  QTest::keyClicks(dg, "12");  // out of range, not yet left
+  QTest::keyClicks(dg, u"12"_s);  // out of range, not yet left
   messages.Clear();
   form->Reset();
   QApplication::processEvents();
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
   ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RAEditFitRfl");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RAEditFitRfl"_s);
 }
 
 TEST_F(FirstFitPage, EveryControlSaysWhatItIsAndForWhichEye) {
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "-1", "180", "12"});
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
   QSet<QString> seen;
   QWidget* firstFit = form->Page(kPageFirstFit);
   QList<QWidget*> controls;
@@ -493,45 +499,46 @@ TEST_F(FirstFitPage, EveryControlSaysWhatItIsAndForWhichEye) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     const QString name = a->text(QAccessible::Name);
-    const bool right = w->objectName().startsWith("RA") || w->objectName().endsWith("R");
-    EXPECT_TRUE(name.endsWith(right ? ", rechtes Auge" : ", linkes Auge"))
+    const bool right = w->objectName().startsWith(u"RA"_s) || w->objectName().endsWith(u"R"_s);
+    EXPECT_TRUE(name.endsWith(right ? u", rechtes Auge"_s : u", linkes Auge"_s))
         << w->objectName().toStdString() << ": " << name.toStdString();
     EXPECT_FALSE(seen.contains(name)) << name.toStdString();
     seen.insert(name);
   }
-  EXPECT_TRUE(seen.contains("Radius flach, rechtes Auge"));
-  EXPECT_TRUE(seen.contains("Vorschlag R0 flach, linkes Auge"));
+  EXPECT_TRUE(seen.contains(u"Radius flach, rechtes Auge"_s));
+  EXPECT_TRUE(seen.contains(u"Vorschlag R0 flach, linkes Auge"_s));
 }
 
 TEST_F(FirstFitPage, RefractionThatCannotBeConvertedGivesNoProposal) {
   const QString notConvertible =
-      "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.";
+      u"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."_s;
+
   messages.answers = {false};  // the residual cylinder of this start asks for a prism
-  EnterEye("RA", {"7.80", "7.60", "0", "0.45", "11.5"}, {"-3", "9.75", "0", "25"});
-  ASSERT_TRUE(Shown("RAGroupBoxFit"));
-  ASSERT_NE(Text("RAEditFitSph0"), "");
+  EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, u"11.5"_s}, {u"-3"_s, u"9.75"_s, u"0"_s, u"25"_s});
+  ASSERT_TRUE(Shown(u"RAGroupBoxFit"_s));
+  ASSERT_NE(Text(u"RAEditFitSph0"_s), u""_s);
   messages.Clear();
-  Type("RAEditFitSph", "30");  // +30 / +9,75 x 0 at 25 mm: F´ 6360,25 dpt before
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  Type(u"RAEditFitSph"_s, u"30"_s);  // +30 / +9,75 x 0 at 25 mm: F´ 6360,25 dpt before
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
   EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{notConvertible});  // once, not twice
-  EXPECT_EQ(Text("RAEditFitSph0"), "");  // no converted value of the earlier refraction stays
-  EXPECT_EQ(Text("RAEditFitCyl0"), "");
-  EXPECT_EQ(Text("RAEditFitA0"), "");
+  EXPECT_EQ(Text(u"RAEditFitSph0"_s), u""_s);  // no converted value of the earlier refraction stays
+  EXPECT_EQ(Text(u"RAEditFitCyl0"_s), u""_s);
+  EXPECT_EQ(Text(u"RAEditFitA0"_s), u""_s);
 
   // Beyond the power field: the range message instead of the proposal.
-  EnterEye("RA", {}, {"25", "0", "0", "12"});
-  EXPECT_FALSE(Shown("RAGroupBoxFit"));
+  EnterEye(u"RA"_s, {}, {u"25"_s, u"0"_s, u"0"_s, u"12"_s});
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
   ASSERT_FALSE(messages.Texts(Kind::Error).empty());
   EXPECT_EQ(messages.Texts(Kind::Error).back(),
-            "Die berechnete Linsenstärke von 36,00 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt.");
-  EXPECT_EQ(Text("RAEditFitSph0"), "35,71");
+            u"Die berechnete Linsenstärke von 36,00 dpt liegt außerhalb des Bereichs von -30,00 bis 30,00 dpt."_s);
+  EXPECT_EQ(Text(u"RAEditFitSph0"_s), u"35,71"_s);
 
   // Keratometry still missing: the display names the reason itself.
   form->Reset();
   messages.Clear();
-  EnterEye("LA", {}, {"30", "10", "0", "25"});
+  EnterEye(u"LA"_s, {}, {u"30"_s, u"10"_s, u"0"_s, u"25"_s});
   EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{notConvertible});
-  EXPECT_FALSE(Shown("LAGroupBoxFit"));
+  EXPECT_FALSE(Shown(u"LAGroupBoxFit"_s));
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Otherwise: spherical up to 0,25 inclusive, MAC below 0,35, toric from there.
         ToricityLimit{"vertical_025", 90, 25, CLT_SPH, CLT_SPH, CLT_MAC},
         ToricityLimit{"vertical_035", 90, 35, CLT_MAC, CLT_TORIC, CLT_TORIC}),
-    [](const ::testing::TestParamInfo<ToricityLimit>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ToricityLimit>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // The reproducers of extreme input on a 7.80 / 7.60 cornea (flat meridian at 0, 11.5 mm):
 // the refraction at its vertex distance and what the eye then gets.

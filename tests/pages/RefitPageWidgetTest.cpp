@@ -33,15 +33,17 @@
 #include "tests/cli/CliRun.h"
 #include "tests/pages/TestPageHost.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Kind = ScriptedMessages::Kind;
 
-const QString kSph = "SPH - Sphärisch";
-const QString kRT = "RT - Rücktorisch";
-const QString kBT = "BT/BTC - Bitorisch";
-const QString kBTX = "BTX - Bitorisch schiefgekreuzt";
-const QString kVPT = "VPT - Vorderprismatisch torisch";
+const QString kSph = u"SPH - Sphärisch"_s;
+const QString kRT = u"RT - Rücktorisch"_s;
+const QString kBT = u"BT/BTC - Bitorisch"_s;
+const QString kBTX = u"BTX - Bitorisch schiefgekreuzt"_s;
+const QString kVPT = u"VPT - Vorderprismatisch torisch"_s;
 
 class RefitPage : public ::testing::Test {
  protected:
@@ -132,48 +134,48 @@ class RefitPage : public ::testing::Test {
   }
   // The order the result group shows, as the copy button has to write it.
   QString ShownOrder(const QString& eye, bool withReturn = true) {
-    QStringList lines = {eye + ":", Text(eye + "EditFinalCLTyp"), Text(eye + "EditFinalMat"),
-                         Caption(eye + "LabelFinalParams"), Caption(eye + "LabelFinalParams1"),
-                         withReturn ? "Mit Rückgabe" : "Ohne Rückgabe"};
-    return lines.join("\r\n");
+    QStringList lines = {eye + u":"_s, Text(eye + u"EditFinalCLTyp"_s), Text(eye + u"EditFinalMat"_s),
+                         Caption(eye + u"LabelFinalParams"_s), Caption(eye + u"LabelFinalParams1"_s),
+                         withReturn ? u"Mit Rückgabe"_s : u"Ohne Rückgabe"_s};
+    return lines.join(u"\r\n"_s);
   }
 
   // A back-toric trial lens 7.80 / 7.40, F´ -3.00 in ZYQ, final lens 7.80 / 7.40 in
   // Boston-EQ-UV, over-refraction -0.75 / -0.75 at `axis`, 12 mm; the focus ends in "Stab.".
   void BackToricTrial(const QString& eye, const QString& axis) {
-    Choose(eye + "ComboBoxMLTyp", kRT);
-    Type(eye + "EditRefitRfl", "7,80");
-    Type(eye + "EditRefitRst", "7,40");
-    Type(eye + "EditRefitDptfl", "-3,00");
-    Choose(eye + "ComboBoxHLMat", "ZYQ");
-    Choose(eye + "ComboBoxRZMat", "Boston-EQ-UV");
-    Type(eye + "EditRefitSph", "-0,75");
-    Type(eye + "EditRefitCyl", "-0,75");
-    Type(eye + "EditRefitAxis", axis);
-    Type(eye + "EditRefitHSA", "12");
+    Choose(eye + u"ComboBoxMLTyp"_s, kRT);
+    Type(eye + u"EditRefitRfl"_s, u"7,80"_s);
+    Type(eye + u"EditRefitRst"_s, u"7,40"_s);
+    Type(eye + u"EditRefitDptfl"_s, u"-3,00"_s);
+    Choose(eye + u"ComboBoxHLMat"_s, u"ZYQ"_s);
+    Choose(eye + u"ComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
+    Type(eye + u"EditRefitSph"_s, u"-0,75"_s);
+    Type(eye + u"EditRefitCyl"_s, u"-0,75"_s);
+    Type(eye + u"EditRefitAxis"_s, axis);
+    Type(eye + u"EditRefitHSA"_s, u"12"_s);
   }
 
   // The spherical trial lens 7.80 / -3.00 in Boston-EQ-UV with -0.50 at 12 mm, final lens
   // 7.80 in Boston-EQ-UV; the final steep radius is still hidden.
-  void SphericalTrial(const QString& eye = "RA") {
-    Choose(eye + "ComboBoxMLTyp", kSph);
-    Type(eye + "EditRefitRfl", "7,80");
-    Type(eye + "EditRefitDptfl", "-3,00");
-    Choose(eye + "ComboBoxHLMat", "Boston-EQ-UV");
-    Type(eye + "EditRefitSph", "-0,50");
-    Type(eye + "EditRefitHSA", "12");
-    Choose(eye + "ComboBoxRZMat", "Boston-EQ-UV");
+  void SphericalTrial(const QString& eye = u"RA"_s) {
+    Choose(eye + u"ComboBoxMLTyp"_s, kSph);
+    Type(eye + u"EditRefitRfl"_s, u"7,80"_s);
+    Type(eye + u"EditRefitDptfl"_s, u"-3,00"_s);
+    Choose(eye + u"ComboBoxHLMat"_s, u"Boston-EQ-UV"_s);
+    Type(eye + u"EditRefitSph"_s, u"-0,50"_s);
+    Type(eye + u"EditRefitHSA"_s, u"12"_s);
+    Choose(eye + u"ComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
   }
   // The same with the final steep radius 7.40: a compensated bitoric lens.
-  void CompensatedBitoric(const QString& eye = "RA") {
+  void CompensatedBitoric(const QString& eye = u"RA"_s) {
     SphericalTrial(eye);
-    Click(eye + "CheckBoxSetRst");
-    Type(eye + "EditRstRZ", "7,40");
+    Click(eye + u"CheckBoxSetRst"_s);
+    Type(eye + u"EditRstRZ"_s, u"7,40"_s);
   }
 
   QStringList ResultLines(const QString& eye) {
-    return {Caption(eye + "LabelFinalType"), Caption(eye + "LabelFinalParams"), Caption(eye + "LabelFinalParams1"),
-            Text(eye + "EditFinalCLTyp"), Text(eye + "EditFinalMat")};
+    return {Caption(eye + u"LabelFinalType"_s), Caption(eye + u"LabelFinalParams"_s), Caption(eye + u"LabelFinalParams1"_s),
+            Text(eye + u"EditFinalCLTyp"_s), Text(eye + u"EditFinalMat"_s)};
   }
 
   ScriptedMessages messages;
@@ -182,42 +184,42 @@ class RefitPage : public ::testing::Test {
 };
 
 TEST_F(RefitPage, CompensatedBitoricFromASphericalTrialLensAndItsCopy) {
-  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+  EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
   SphericalTrial();
   // Without the final steep radius the final lens has a spherical back.
-  ASSERT_TRUE(Shown("RAGroupBoxFinal"));
-  EXPECT_FALSE(Shown("RAEditRstRZ"));
-  EXPECT_EQ(Text("RAEditRstRZ"), "7,80");  // prefilled, hidden
-  EXPECT_EQ(ResultLines("RA"), (QStringList{"Rotations-symmetrisches Design", "R0 7,80   dg 9,6", "F´ -3,50dpt",
-                                            "QUON", "Boston-EQ-UV"}));
+  ASSERT_TRUE(Shown(u"RAGroupBoxFinal"_s));
+  EXPECT_FALSE(Shown(u"RAEditRstRZ"_s));
+  EXPECT_EQ(Text(u"RAEditRstRZ"_s), u"7,80"_s);  // prefilled, hidden
+  EXPECT_EQ(ResultLines(u"RA"_s), (QStringList{u"Rotations-symmetrisches Design"_s, u"R0 7,80   dg 9,6"_s, u"F´ -3,50dpt"_s,
+                                            u"QUON"_s, u"Boston-EQ-UV"_s}));
 
-  Click("RACheckBoxSetRst");
-  EXPECT_TRUE(Shown("RAEditRstRZ"));
-  EXPECT_TRUE(Shown("RALabRstRZ1"));
-  EXPECT_TRUE(Shown("RALabRstRZ2"));
-  Type("RAEditRstRZ", "7,40");
+  Click(u"RACheckBoxSetRst"_s);
+  EXPECT_TRUE(Shown(u"RAEditRstRZ"_s));
+  EXPECT_TRUE(Shown(u"RALabRstRZ1"_s));
+  EXPECT_TRUE(Shown(u"RALabRstRZ2"_s));
+  Type(u"RAEditRstRZ"_s, u"7,40"_s);
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_EQ(ResultLines("RA"),
-            (QStringList{"Bitorisch, kompensiertes Design (BTC)", "R0 fl. 7,80 / R0 st. 7,40   dg 9,6",
-                         "F´ fl. -3,50dpt / F´ st. -5,75dpt", "QUON-BTC ", "Boston-EQ-UV"}));
-  EXPECT_FALSE(Shown("LAGroupBoxFinal"));
+  EXPECT_EQ(ResultLines(u"RA"_s),
+            (QStringList{u"Bitorisch, kompensiertes Design (BTC)"_s, u"R0 fl. 7,80 / R0 st. 7,40   dg 9,6"_s,
+                         u"F´ fl. -3,50dpt / F´ st. -5,75dpt"_s, u"QUON-BTC "_s, u"Boston-EQ-UV"_s}));
+  EXPECT_FALSE(Shown(u"LAGroupBoxFinal"_s));
 
-  Click("RABtnRefitToClipboard");
+  Click(u"RABtnRefitToClipboard"_s);
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "RA:\r\nQUON-BTC \r\nBoston-EQ-UV\r\nR0 fl. 7,80 / R0 st. 7,40   dg 9,6\r\n"
-            "F´ fl. -3,50dpt / F´ st. -5,75dpt\r\nMit Rückgabe");
+            u"RA:\r\nQUON-BTC \r\nBoston-EQ-UV\r\nR0 fl. 7,80 / R0 st. 7,40   dg 9,6\r\n"
+            "F´ fl. -3,50dpt / F´ st. -5,75dpt\r\nMit Rückgabe"_s);
   EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasHtml());
-  EXPECT_TRUE(form->ClipBoardBox()->toPlainText().contains("F´ fl. -3,50dpt / F´ st. -5,75dpt"));
+  EXPECT_TRUE(form->ClipBoardBox()->toPlainText().contains(u"F´ fl. -3,50dpt / F´ st. -5,75dpt"_s));
 
   // Unchecking the box gives the spherical back again at once; the other return choice is
   // copied as chosen.
-  Click("RACheckBoxSetRst");
-  EXPECT_FALSE(Shown("RAEditRstRZ"));
-  EXPECT_EQ(Caption("RALabelFinalType"), "Rotations-symmetrisches Design");
-  Click("RARGO");
-  Click("RABtnRefitToClipboard");
+  Click(u"RACheckBoxSetRst"_s);
+  EXPECT_FALSE(Shown(u"RAEditRstRZ"_s));
+  EXPECT_EQ(Caption(u"RALabelFinalType"_s), u"Rotations-symmetrisches Design"_s);
+  Click(u"RARGO"_s);
+  Click(u"RABtnRefitToClipboard"_s);
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "RA:\r\nQUON\r\nBoston-EQ-UV\r\nR0 7,80   dg 9,6\r\nF´ -3,50dpt\r\nOhne Rückgabe");
+            u"RA:\r\nQUON\r\nBoston-EQ-UV\r\nR0 7,80   dg 9,6\r\nF´ -3,50dpt\r\nOhne Rückgabe"_s);
 }
 
 TEST_F(RefitPage, TrialTypeDecidesFieldsAndCaptions) {
@@ -233,29 +235,30 @@ TEST_F(RefitPage, TrialTypeDecidesFieldsAndCaptions) {
       {kBTX, true, true, true, "F´", "Flach", "F´", "Steil", "Ag", "Messlinse F´ flach"},
       {kRT, true, false, false, "F´", "Flach", "F´", "Steil", "Ag", "Messlinse F´ flach"},
   };
-  EXPECT_FALSE(Shown("RAEditRefitRfl"));
-  EXPECT_FALSE(Shown("RAComboBoxHLMat"));
+  EXPECT_FALSE(Shown(u"RAEditRefitRfl"_s));
+  EXPECT_FALSE(Shown(u"RAComboBoxHLMat"_s));
   for (const Case& c : cases) {
     const std::string t = c.type.toStdString();
-    Choose("RAComboBoxMLTyp", c.type);
+    Choose(u"RAComboBoxMLTyp"_s, c.type);
     for (const char* always : {"RAEditRefitRfl", "RAEditRefitDptfl", "RALabRefitRfl1", "RALabRefitdptfl1",
                                "RALabRefitdptfl2", "RAComboBoxHLMat", "RALabMaterial"})
-      EXPECT_TRUE(Shown(always)) << t << " " << always;
+      EXPECT_TRUE(Shown(QString::fromUtf8(always))) << t << " " << always;
     for (const char* name : {"RAEditRefitRst", "RALabRefitRst1", "RALabRefitRst2"})
-      EXPECT_EQ(Shown(name), c.rst) << t << " " << name;
+      EXPECT_EQ(Shown(QString::fromUtf8(name)), c.rst) << t << " " << name;
     for (const char* name : {"RAEditRefitDptst", "RALabRefitdptst1", "RALabRefitdptst2"})
-      EXPECT_EQ(Shown(name), c.dptst) << t << " " << name;
-    EXPECT_EQ(Shown("RAEditRefitA"), c.a) << t;
-    EXPECT_EQ(Shown("RALabRefitA"), c.a) << t;
-    EXPECT_EQ(Caption("RALabRefitRfl1"), "R0") << t;
-    EXPECT_EQ(Caption("RALabRefitdptfl1"), c.dptfl1) << t;
-    EXPECT_EQ(Caption("RALabRefitdptfl2"), c.dptfl2) << t;
-    EXPECT_EQ(Caption("RALabRefitdptst1"), c.dptst1) << t;
-    EXPECT_EQ(Caption("RALabRefitdptst2"), c.dptst2) << t;
-    EXPECT_EQ(Caption("RALabRefitA"), c.labA) << t;
-    EXPECT_EQ(Field("RAEditRefitDptfl")->accessibleName(), QString(c.spokenDptfl) + ", rechtes Auge") << t;
-    EXPECT_EQ(Field("RAEditRefitDptfl")->DATField(), c.spokenDptfl) << t;
-    EXPECT_FALSE(Shown("LAEditRefitRfl")) << t;
+      EXPECT_EQ(Shown(QString::fromUtf8(name)), c.dptst) << t << " " << name;
+    EXPECT_EQ(Shown(u"RAEditRefitA"_s), c.a) << t;
+    EXPECT_EQ(Shown(u"RALabRefitA"_s), c.a) << t;
+    EXPECT_EQ(Caption(u"RALabRefitRfl1"_s), u"R0"_s) << t;
+    EXPECT_EQ(Caption(u"RALabRefitdptfl1"_s), QString::fromUtf8(c.dptfl1)) << t;
+    EXPECT_EQ(Caption(u"RALabRefitdptfl2"_s), QString::fromUtf8(c.dptfl2)) << t;
+    EXPECT_EQ(Caption(u"RALabRefitdptst1"_s), QString::fromUtf8(c.dptst1)) << t;
+    EXPECT_EQ(Caption(u"RALabRefitdptst2"_s), QString::fromUtf8(c.dptst2)) << t;
+    EXPECT_EQ(Caption(u"RALabRefitA"_s), QString::fromUtf8(c.labA)) << t;
+    EXPECT_EQ(Field(u"RAEditRefitDptfl"_s)->accessibleName(), QString::fromUtf8(c.spokenDptfl) + u", rechtes Auge"_s)
+        << t;
+    EXPECT_EQ(Field(u"RAEditRefitDptfl"_s)->DATField(), QString::fromUtf8(c.spokenDptfl)) << t;
+    EXPECT_FALSE(Shown(u"LAEditRefitRfl"_s)) << t;
   }
   EXPECT_TRUE(messages.log.empty());
 }
@@ -267,18 +270,18 @@ TEST_F(RefitPage, ListsOfAnEye) {
     for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
     return out;
   };
-  EXPECT_EQ(items("RAComboBoxMLTyp"), (QStringList{kRT, kBT, kBTX, kVPT, kSph}));
-  EXPECT_EQ(items("RAComboBoxHLMat"), (QStringList{"Boston-EQ-UV", "Boston-ES-UV", "Boston-ES2-UV",
-                                                   "Boston-XO2-UV", "PA-HDS-UV", "ZYQ"}));
-  EXPECT_EQ(items("LAComboBoxHLMat").at(4), "Pa-HDS-UV");
-  EXPECT_EQ(items("LAComboBoxRZMat"),
-            (QStringList{"Boston-EQ-UV", "Boston-ES2-UV", "Boston-ES-UV", "Boston-XO2-UV", "Pa-HDS-UV"}));
+  EXPECT_EQ(items(u"RAComboBoxMLTyp"_s), (QStringList{kRT, kBT, kBTX, kVPT, kSph}));
+  EXPECT_EQ(items(u"RAComboBoxHLMat"_s), (QStringList{u"Boston-EQ-UV"_s, u"Boston-ES-UV"_s, u"Boston-ES2-UV"_s,
+                                                   u"Boston-XO2-UV"_s, u"PA-HDS-UV"_s, u"ZYQ"_s}));
+  EXPECT_EQ(items(u"LAComboBoxHLMat"_s).at(4), u"Pa-HDS-UV"_s);
+  EXPECT_EQ(items(u"LAComboBoxRZMat"_s),
+            (QStringList{u"Boston-EQ-UV"_s, u"Boston-ES2-UV"_s, u"Boston-ES-UV"_s, u"Boston-XO2-UV"_s, u"Pa-HDS-UV"_s}));
   for (auto [name, prompt] : {std::pair{"RAComboBoxMLTyp", "Bitte Messlinsentyp wählen..."},
                               {"LAComboBoxHLMat", "Bitte Messlinsenmaterial wählen..."},
                               {"RAComboBoxRZMat", "Bitte Material der Rezeptlinse wählen..."}}) {
-    auto* list = form->FindControl<QComboBox>(name);
+    auto* list = form->FindControl<QComboBox>(QString::fromUtf8(name));
     EXPECT_EQ(list->currentIndex(), -1) << name;
-    EXPECT_EQ(list->placeholderText(), prompt) << name;
+    EXPECT_EQ(list->placeholderText(), QString::fromUtf8(prompt)) << name;
   }
 }
 
@@ -299,63 +302,63 @@ TEST_F(RefitPage, ChecksOnLeavingTheTrialLens) {
   for (const Case& c : cases) {
     form->Reset();
     messages.Clear();
-    Choose("RAComboBoxMLTyp", c.type);
-    for (auto [name, text] : c.typed) Type(QString("RA") + name, text);
+    Choose(u"RAComboBoxMLTyp"_s, c.type);
+    for (auto [name, text] : c.typed) Type(u"RA"_s + QString::fromUtf8(name), QString::fromUtf8(text));
     const std::string what = c.type.toStdString() + " " + c.typed.back().first;
     if (c.message) {
-      ASSERT_EQ(messages.Texts(Kind::Error), (std::vector<QString>{c.message})) << what;
+      ASSERT_EQ(messages.Texts(Kind::Error), (std::vector<QString>{QString::fromUtf8(c.message)})) << what;
     } else {
       EXPECT_TRUE(messages.log.empty()) << what;
     }
     // A refused value keeps the focus; otherwise Enter moved on to the next control shown.
-    EXPECT_EQ(Focused(), c.focus) << what;
+    EXPECT_EQ(Focused(), QString::fromUtf8(c.focus)) << what;
   }
   // The radii passed: the final steep radius is shown, prefilled and "R0 steil setzen" checked.
   form->Reset();
-  Choose("RAComboBoxMLTyp", kRT);
-  Type("RAEditRefitRfl", "7,80");
-  EXPECT_FALSE(Shown("RAEditRstRZ"));
-  Type("RAEditRefitRst", "7,55");
-  EXPECT_TRUE(Shown("RAEditRstRZ"));
-  EXPECT_TRUE(form->FindControl<QCheckBox>("RACheckBoxSetRst")->isChecked());
-  EXPECT_EQ(Text("RAEditRflRZ"), "7,80");
-  EXPECT_EQ(Text("RAEditRstRZ"), "7,55");
-  EXPECT_FALSE(Shown("LAEditRstRZ"));
+  Choose(u"RAComboBoxMLTyp"_s, kRT);
+  Type(u"RAEditRefitRfl"_s, u"7,80"_s);
+  EXPECT_FALSE(Shown(u"RAEditRstRZ"_s));
+  Type(u"RAEditRefitRst"_s, u"7,55"_s);
+  EXPECT_TRUE(Shown(u"RAEditRstRZ"_s));
+  EXPECT_TRUE(form->FindControl<QCheckBox>(u"RACheckBoxSetRst"_s)->isChecked());
+  EXPECT_EQ(Text(u"RAEditRflRZ"_s), u"7,80"_s);
+  EXPECT_EQ(Text(u"RAEditRstRZ"_s), u"7,55"_s);
+  EXPECT_FALSE(Shown(u"LAEditRstRZ"_s));
 }
 
 TEST_F(RefitPage, TrialRadiusPrefillsTheFinalRadii) {
-  EXPECT_FALSE(Shown("RAPanelRadius"));
-  Choose("RAComboBoxMLTyp", kSph);
-  Type("RAEditRefitDptfl", "-3");
-  EXPECT_FALSE(Shown("RAPanelRadius"));
-  Type("RAEditRefitRfl", "7.7");
-  EXPECT_TRUE(Shown("RAPanelRadius"));
-  EXPECT_EQ(Text("RAEditRflRZ"), "7,70");
-  EXPECT_EQ(Text("RAEditRstRZ"), "7,70");
-  EXPECT_FALSE(Shown("RAEditRstRZ"));
-  EXPECT_FALSE(Shown("LAPanelRadius"));
+  EXPECT_FALSE(Shown(u"RAPanelRadius"_s));
+  Choose(u"RAComboBoxMLTyp"_s, kSph);
+  Type(u"RAEditRefitDptfl"_s, u"-3"_s);
+  EXPECT_FALSE(Shown(u"RAPanelRadius"_s));
+  Type(u"RAEditRefitRfl"_s, u"7.7"_s);
+  EXPECT_TRUE(Shown(u"RAPanelRadius"_s));
+  EXPECT_EQ(Text(u"RAEditRflRZ"_s), u"7,70"_s);
+  EXPECT_EQ(Text(u"RAEditRstRZ"_s), u"7,70"_s);
+  EXPECT_FALSE(Shown(u"RAEditRstRZ"_s));
+  EXPECT_FALSE(Shown(u"LAPanelRadius"_s));
   // With a steep trial radius shown, the flat one prefills only the flat final radius.
-  Choose("RAComboBoxMLTyp", kRT);
-  Type("RAEditRefitRfl", "7,90");
-  EXPECT_EQ(Text("RAEditRflRZ"), "7,90");
-  EXPECT_EQ(Text("RAEditRstRZ"), "7,70");
+  Choose(u"RAComboBoxMLTyp"_s, kRT);
+  Type(u"RAEditRefitRfl"_s, u"7,90"_s);
+  EXPECT_EQ(Text(u"RAEditRflRZ"_s), u"7,90"_s);
+  EXPECT_EQ(Text(u"RAEditRstRZ"_s), u"7,70"_s);
 }
 
 TEST_F(RefitPage, OverRefractionAtVertexDistanceZero) {
-  EXPECT_EQ(Text("RAEditRefitHSA0"), "0");
+  EXPECT_EQ(Text(u"RAEditRefitHSA0"_s), u"0"_s);
   for (auto [sph, cyl, axis] : {std::tuple{"-1,00", "-0,50", "0"}, {"-1,50", "0,50", "90"}}) {
-    Type("RAEditRefitSph", sph);
-    Type("RAEditRefitCyl", cyl);
-    Type("RAEditRefitAxis", axis);
-    Type("RAEditRefitHSA", "12");
-    EXPECT_EQ(Text("RAEditRefitSph0"), "-0,99") << sph;
-    EXPECT_EQ(Text("RAEditRefitCyl0"), "-0,49") << sph;
+    Type(u"RAEditRefitSph"_s, QString::fromUtf8(sph));
+    Type(u"RAEditRefitCyl"_s, QString::fromUtf8(cyl));
+    Type(u"RAEditRefitAxis"_s, QString::fromUtf8(axis));
+    Type(u"RAEditRefitHSA"_s, u"12"_s);
+    EXPECT_EQ(Text(u"RAEditRefitSph0"_s), u"-0,99"_s) << sph;
+    EXPECT_EQ(Text(u"RAEditRefitCyl0"_s), u"-0,49"_s) << sph;
     // Emptied vertex distance: the converted values no longer belong to the refraction.
-    Type("RAEditRefitHSA", "");
-    EXPECT_EQ(Text("RAEditRefitSph0"), "") << sph;
-    EXPECT_EQ(Text("RAEditRefitCyl0"), "") << sph;
+    Type(u"RAEditRefitHSA"_s, u""_s);
+    EXPECT_EQ(Text(u"RAEditRefitSph0"_s), u""_s) << sph;
+    EXPECT_EQ(Text(u"RAEditRefitCyl0"_s), u""_s) << sph;
   }
-  EXPECT_EQ(Text("LAEditRefitSph0"), "");
+  EXPECT_EQ(Text(u"LAEditRefitSph0"_s), u""_s);
   EXPECT_TRUE(messages.log.empty());
 }
 
@@ -368,50 +371,50 @@ TEST_F(RefitPage, BtxQuestionAnsweredYesAndNo) {
                {false, "QUON-BTC ", "F´ fl. -4,50dpt / F´ st. -6,75dpt"}};
   for (const Case& c : cases) {
     form->Reset();
-    Choose("RAComboBoxMLTyp", kRT);
-    Type("RAEditRefitRfl", "7,80");
-    Type("RAEditRefitRst", "7,40");
-    Type("RAEditRefitDptfl", "-3,00");
-    Choose("RAComboBoxHLMat", "ZYQ");
-    Choose("RAComboBoxRZMat", "Boston-EQ-UV");
-    Type("RAEditRefitSph", "-0,75");
-    Type("RAEditRefitCyl", "-0,75");
-    Type("RAEditRefitAxis", "87");
+    Choose(u"RAComboBoxMLTyp"_s, kRT);
+    Type(u"RAEditRefitRfl"_s, u"7,80"_s);
+    Type(u"RAEditRefitRst"_s, u"7,40"_s);
+    Type(u"RAEditRefitDptfl"_s, u"-3,00"_s);
+    Choose(u"RAComboBoxHLMat"_s, u"ZYQ"_s);
+    Choose(u"RAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
+    Type(u"RAEditRefitSph"_s, u"-0,75"_s);
+    Type(u"RAEditRefitCyl"_s, u"-0,75"_s);
+    Type(u"RAEditRefitAxis"_s, u"87"_s);
     messages.Clear();
     messages.answers = {c.yes};
     // The question comes while the vertex distance is left, before the result is shown.
     messages.whileShown = [this](const ScriptedMessages::Entry& e) {
       if (e.kind == Kind::Confirm) {
-        EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+        EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
       }
     };
-    Type("RAEditRefitHSA", "12");
+    Type(u"RAEditRefitHSA"_s, u"12"_s);
     messages.whileShown = nullptr;
     ASSERT_EQ(messages.Texts(Kind::Confirm),
-              (std::vector<QString>{"Die Berechnung der Endlinse ergibt eine BTX - Linse!\n"
+              (std::vector<QString>{u"Die Berechnung der Endlinse ergibt eine BTX - Linse!\n"
                                     "Die Achse des Vordertorus liegt in 87,3° Tabo\n"
                                     "Der errechnete Restastigmatismus beträgt -0,08dpt\n"
-                                    "BTX als endgültige Linse berechnen?"}))
+                                    "BTX als endgültige Linse berechnen?"_s}))
         << c.yes;
     EXPECT_EQ(messages.log.size(), 1u);
     // Enter in the box keeps the computed axis.
     EXPECT_EQ(messages.log[0].defaultAnswer, TMessages::TAnswer::Yes);
-    EXPECT_EQ(Text("RAEditFinalCLTyp"), c.code);
-    EXPECT_EQ(Caption("RALabelFinalParams1"), c.power);
+    EXPECT_EQ(Text(u"RAEditFinalCLTyp"_s), QString::fromUtf8(c.code));
+    EXPECT_EQ(Caption(u"RALabelFinalParams1"_s), QString::fromUtf8(c.power));
   }
 }
 
 TEST_F(RefitPage, DiameterDecidesTheVptDesign) {
   // A spherical trial lens with a cylindrical over-refraction on a spherical final back.
-  Choose("RAComboBoxMLTyp", kSph);
-  Type("RAEditRefitRfl", "7,80");
-  Type("RAEditRefitDptfl", "-3,00");
-  Choose("RAComboBoxHLMat", "Boston-EQ-UV");
-  Choose("RAComboBoxRZMat", "Boston-EQ-UV");
-  Type("RAEditRefitSph", "-1,00");
-  Type("RAEditRefitCyl", "-0,50");
-  Type("RAEditRefitAxis", "0");
-  Type("RAEditRefitHSA", "12");
+  Choose(u"RAComboBoxMLTyp"_s, kSph);
+  Type(u"RAEditRefitRfl"_s, u"7,80"_s);
+  Type(u"RAEditRefitDptfl"_s, u"-3,00"_s);
+  Choose(u"RAComboBoxHLMat"_s, u"Boston-EQ-UV"_s);
+  Choose(u"RAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
+  Type(u"RAEditRefitSph"_s, u"-1,00"_s);
+  Type(u"RAEditRefitCyl"_s, u"-0,50"_s);
+  Type(u"RAEditRefitAxis"_s, u"0"_s);
+  Type(u"RAEditRefitHSA"_s, u"12"_s);
   struct Case {
     const char* dg;
     const char *design, *code, *geometry;
@@ -422,9 +425,10 @@ TEST_F(RefitPage, DiameterDecidesTheVptDesign) {
       {"9.35", "Vorder-prismatisch-torisches Design (VPT-Lenti)", "QUON-VPT (Lenti)", "R0 7,80    dg 9,4   P 1,4"},
   };
   for (const Case& c : cases) {
-    Type("RAEditDGRZ", c.dg);
-    EXPECT_EQ(ResultLines("RA"), (QStringList{c.design, c.geometry, "sph -4,00  zyl -0,50  Achse 0", c.code,
-                                              "Boston-EQ-UV"}))
+    Type(u"RAEditDGRZ"_s, QString::fromUtf8(c.dg));
+    EXPECT_EQ(ResultLines(u"RA"_s), (QStringList{QString::fromUtf8(c.design), QString::fromUtf8(c.geometry),
+                                              u"sph -4,00  zyl -0,50  Achse 0"_s, QString::fromUtf8(c.code),
+                                              u"Boston-EQ-UV"_s}))
         << c.dg;
   }
   EXPECT_TRUE(messages.log.empty());
@@ -432,10 +436,10 @@ TEST_F(RefitPage, DiameterDecidesTheVptDesign) {
 
 TEST_F(RefitPage, EmptiedDiameterShows96) {
   CompensatedBitoric();
-  Type("RAEditDGRZ", "");
-  EXPECT_EQ(Caption("RALabelFinalParams"), "R0 fl. 7,80 / R0 st. 7,40   dg 9,6");
-  Type("RAEditDGRZ", "10");
-  EXPECT_EQ(Caption("RALabelFinalParams"), "R0 fl. 7,80 / R0 st. 7,40   dg 10,0");
+  Type(u"RAEditDGRZ"_s, u""_s);
+  EXPECT_EQ(Caption(u"RALabelFinalParams"_s), u"R0 fl. 7,80 / R0 st. 7,40   dg 9,6"_s);
+  Type(u"RAEditDGRZ"_s, u"10"_s);
+  EXPECT_EQ(Caption(u"RALabelFinalParams"_s), u"R0 fl. 7,80 / R0 st. 7,40   dg 10,0"_s);
 }
 
 TEST_F(RefitPage, NoResultOutlivesItsInputs) {
@@ -444,49 +448,49 @@ TEST_F(RefitPage, NoResultOutlivesItsInputs) {
     std::function<void()> change;
     std::vector<QString> errors;
   } cases[] = {
-      {"sphere emptied", [this] { Type("RAEditRefitSph", ""); }, {}},
+      {"sphere emptied", [this] { Type(u"RAEditRefitSph"_s, u""_s); }, {}},
       {"trial power refused",
-       [this] { Type("RAEditRefitDptfl", "31"); },
-       {"Der angegebene Wert für [Messlinse F´ flach] ist außerhalb des zulässigen Bereichs von -30,00 bis 30,00"}},
+       [this] { Type(u"RAEditRefitDptfl"_s, u"31"_s); },
+       {u"Der angegebene Wert für [Messlinse F´ flach] ist außerhalb des zulässigen Bereichs von -30,00 bis 30,00"_s}},
       {"unreadable final radius",
-       [this] { Type("RAEditRflRZ", "7,8,0"); },
-       {"Der angegebene Wert für [Rezeptlinse R0 flach] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00"}},
-      {"other trial type", [this] { Choose("RAComboBoxMLTyp", kVPT); }, {}},
+       [this] { Type(u"RAEditRflRZ"_s, u"7,8,0"_s); },
+       {u"Der angegebene Wert für [Rezeptlinse R0 flach] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00"_s}},
+      {"other trial type", [this] { Choose(u"RAComboBoxMLTyp"_s, kVPT); }, {}},
       {"vertex distance conversion impossible",
        [this] {
          // Only the last value makes the over-refraction unconvertible.
-         Type("RAEditRefitHSA", "25");
-         Type("RAEditRefitCyl", "10");
-         Type("RAEditRefitSph", "30");
+         Type(u"RAEditRefitHSA"_s, u"25"_s);
+         Type(u"RAEditRefitCyl"_s, u"10"_s);
+         Type(u"RAEditRefitSph"_s, u"30"_s);
        },
-       {"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."}},
+       {u"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."_s}},
       // Preset fields emptied hold no value, whatever an empty field reads as.
-      {"rotation emptied", [this] { Type("RAEditRefitStab", ""); }, {}},
-      {"cylinder emptied", [this] { Type("RAEditRefitCyl", ""); }, {}},
-      {"axis emptied", [this] { Type("RAEditRefitAxis", ""); }, {}},
+      {"rotation emptied", [this] { Type(u"RAEditRefitStab"_s, u""_s); }, {}},
+      {"cylinder emptied", [this] { Type(u"RAEditRefitCyl"_s, u""_s); }, {}},
+      {"axis emptied", [this] { Type(u"RAEditRefitAxis"_s, u""_s); }, {}},
   };
   for (const Case& c : cases) {
     form->Reset();
     CompensatedBitoric();
-    ASSERT_TRUE(Shown("RAGroupBoxFinal")) << c.what;
+    ASSERT_TRUE(Shown(u"RAGroupBoxFinal"_s)) << c.what;
     messages.Clear();
     c.change();
     EXPECT_EQ(messages.Texts(Kind::Error), c.errors) << c.what;
-    EXPECT_FALSE(Shown("RAGroupBoxFinal")) << c.what;
-    EXPECT_EQ(Caption("RALabelFinalType"), "") << c.what;
+    EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s)) << c.what;
+    EXPECT_EQ(Caption(u"RALabelFinalType"_s), u""_s) << c.what;
     for (const char* name : {"RAEditRefitSph0", "RAEditRefitCyl0"}) {
-      const QString shown = Text(name);
-      EXPECT_FALSE(shown.contains("nan") || shown.contains("inf") || shown == "-0,00") << c.what;
+      const QString shown = Text(QString::fromUtf8(name));
+      EXPECT_FALSE(shown.contains(u"nan"_s) || shown.contains(u"inf"_s) || shown == u"-0,00"_s) << c.what;
     }
     if (std::string(c.what) == "vertex distance conversion impossible") {
       // Said as the vertex-distance page says it, without converted values.
       EXPECT_EQ(messages.log.size(), 1u);
-      EXPECT_EQ(Text("RAEditRefitSph0"), "");
+      EXPECT_EQ(Text(u"RAEditRefitSph0"_s), u""_s);
     }
     // Copying a group that shows nothing puts nothing on the clipboard.
-    QApplication::clipboard()->setText("vorher");
-    page->BtnRefitToClipboardClick(form->FindControl<QPushButton>("RABtnRefitToClipboard"));
-    EXPECT_EQ(QApplication::clipboard()->text(), "vorher") << c.what;
+    QApplication::clipboard()->setText(u"vorher"_s);
+    page->BtnRefitToClipboardClick(form->FindControl<QPushButton>(u"RABtnRefitToClipboard"_s));
+    EXPECT_EQ(QApplication::clipboard()->text(), u"vorher"_s) << c.what;
   }
 }
 
@@ -494,10 +498,10 @@ TEST_F(RefitPage, NoResultOutlivesItsInputs) {
 // out of range is reported, emptied and keeps the focus; 180 is taken like 0; a typed -99
 // is a rotation, as quon-calc refit --stab -99 computes it.
 TEST_F(RefitPage, RotationEmptiedOrRefusedGivesNoLens) {
-  BackToricTrial("RA", "90");
-  ASSERT_EQ(Focused(), "RAEditRefitStab");
-  const QString btc = "F´ fl. -4,50dpt / F´ st. -6,75dpt";
-  ASSERT_EQ(Caption("RALabelFinalParams1"), btc);
+  BackToricTrial(u"RA"_s, u"90"_s);
+  ASSERT_EQ(Focused(), u"RAEditRefitStab"_s);
+  const QString btc = u"F´ fl. -4,50dpt / F´ st. -6,75dpt"_s;
+  ASSERT_EQ(Caption(u"RALabelFinalParams1"_s), btc);
   struct Case {
     const char* typed;
     const char* error;  // nullptr: none
@@ -512,34 +516,35 @@ TEST_F(RefitPage, RotationEmptiedOrRefusedGivesNoLens) {
       {"-99", nullptr, "F´ fl. -3,75dpt / F´ st. -7,50dpt  Ag 1,8°"},
   };
   for (const Case& c : cases) {
-    Type("RAEditRefitStab", "0");
-    ASSERT_EQ(Caption("RALabelFinalParams1"), btc) << c.typed;
+    Type(u"RAEditRefitStab"_s, u"0"_s);
+    ASSERT_EQ(Caption(u"RALabelFinalParams1"_s), btc) << c.typed;
     messages.Clear();
     messages.answers = {true, true};
-    Type("RAEditRefitStab", c.typed);
-    EXPECT_EQ(messages.Texts(Kind::Error), c.error ? std::vector<QString>{c.error} : std::vector<QString>{})
+    Type(u"RAEditRefitStab"_s, QString::fromUtf8(c.typed));
+    EXPECT_EQ(messages.Texts(Kind::Error),
+              c.error ? std::vector<QString>{QString::fromUtf8(c.error)} : std::vector<QString>{})
         << c.typed;
-    EXPECT_EQ(Shown("RAGroupBoxFinal"), c.power != nullptr) << c.typed;
-    EXPECT_EQ(Caption("RALabelFinalParams1"), c.power ? c.power : "") << c.typed;
+    EXPECT_EQ(Shown(u"RAGroupBoxFinal"_s), c.power != nullptr) << c.typed;
+    EXPECT_EQ(Caption(u"RALabelFinalParams1"_s), QString::fromUtf8(c.power ? c.power : "")) << c.typed;
     if (c.error) {
       // The refused field is empty and has the focus back.
-      EXPECT_EQ(Text("RAEditRefitStab"), "");
-      EXPECT_EQ(Focused(), "RAEditRefitStab");
+      EXPECT_EQ(Text(u"RAEditRefitStab"_s), u""_s);
+      EXPECT_EQ(Focused(), u"RAEditRefitStab"_s);
     } else if (c.power) {
-      EXPECT_EQ(Text("RAEditRefitStab"), c.typed);
+      EXPECT_EQ(Text(u"RAEditRefitStab"_s), QString::fromUtf8(c.typed));
       const CliRun calc = Calc({"refit", "--trial-type", "RT", "--trial-mat", "ZYQ", "--trial-rfl", "7,80",
                                 "--trial-rst", "7,40", "--trial-fl", "-3,00", "--sph", "-0,75", "--cyl", "-0,75",
                                 "--axis", "90", "--hsa", "12", "--stab", c.typed, "--final-rfl", "7,80",
                                 "--final-mat", "Boston-EQ-UV", "--btx", "yes", "--json"});
       ASSERT_EQ(calc.status, 0) << calc.err;
-      EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(calc.out)).object()["powerLine"].toString(),
-                c.power);
+      EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(calc.out)).object()[u"powerLine"_s].toString(),
+                QString::fromUtf8(c.power));
     }
   }
   // Whatever the rotation field left behind, the preset 0 gives the lens again.
-  Type("RAEditRefitStab", "");
-  Type("RAEditRefitStab", "0");
-  EXPECT_EQ(Caption("RALabelFinalParams1"), btc);
+  Type(u"RAEditRefitStab"_s, u""_s);
+  Type(u"RAEditRefitStab"_s, u"0"_s);
+  EXPECT_EQ(Caption(u"RALabelFinalParams1"_s), btc);
 }
 
 // Axis 180 is taken on the over-refraction's axis, the trial lens's axis and "Stab." as on
@@ -549,36 +554,36 @@ TEST_F(RefitPage, Axis180IsTakenLike0) {
     const char* field;
     std::function<void()> setUp;
   } cases[] = {
-      {"RAEditRefitAxis", [this] { BackToricTrial("RA", "0"); }},
-      {"RAEditRefitStab", [this] { BackToricTrial("RA", "87"); }},
+      {"RAEditRefitAxis", [this] { BackToricTrial(u"RA"_s, u"0"_s); }},
+      {"RAEditRefitStab", [this] { BackToricTrial(u"RA"_s, u"87"_s); }},
       {"RAEditRefitA",
        [this] {
-         Choose("RAComboBoxMLTyp", kBTX);
-         Type("RAEditRefitRfl", "7,80");
-         Type("RAEditRefitRst", "7,40");
-         Type("RAEditRefitDptfl", "-3,00");
-         Type("RAEditRefitDptst", "-5,25");
-         Type("RAEditRefitA", "0");
-         Choose("RAComboBoxHLMat", "ZYQ");
-         Choose("RAComboBoxRZMat", "Boston-EQ-UV");
-         Type("RAEditRefitSph", "-0,75");
-         Type("RAEditRefitCyl", "-0,75");
-         Type("RAEditRefitAxis", "90");
-         Type("RAEditRefitHSA", "12");
+         Choose(u"RAComboBoxMLTyp"_s, kBTX);
+         Type(u"RAEditRefitRfl"_s, u"7,80"_s);
+         Type(u"RAEditRefitRst"_s, u"7,40"_s);
+         Type(u"RAEditRefitDptfl"_s, u"-3,00"_s);
+         Type(u"RAEditRefitDptst"_s, u"-5,25"_s);
+         Type(u"RAEditRefitA"_s, u"0"_s);
+         Choose(u"RAComboBoxHLMat"_s, u"ZYQ"_s);
+         Choose(u"RAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
+         Type(u"RAEditRefitSph"_s, u"-0,75"_s);
+         Type(u"RAEditRefitCyl"_s, u"-0,75"_s);
+         Type(u"RAEditRefitAxis"_s, u"90"_s);
+         Type(u"RAEditRefitHSA"_s, u"12"_s);
        }},
   };
   for (const Case& c : cases) {
     form->Reset();
     messages.answers = std::deque<bool>(4, true);
     c.setUp();
-    Type(c.field, "0");
-    ASSERT_TRUE(Shown("RAGroupBoxFinal")) << c.field;
-    const QStringList atZero = ResultLines("RA");
+    Type(QString::fromUtf8(c.field), u"0"_s);
+    ASSERT_TRUE(Shown(u"RAGroupBoxFinal"_s)) << c.field;
+    const QStringList atZero = ResultLines(u"RA"_s);
     messages.Clear();
-    Type(c.field, "180");
+    Type(QString::fromUtf8(c.field), u"180"_s);
     EXPECT_TRUE(messages.Texts(Kind::Error).empty()) << c.field;
-    EXPECT_EQ(Text(c.field), "180") << c.field;
-    EXPECT_EQ(ResultLines("RA"), atZero) << c.field;
+    EXPECT_EQ(Text(QString::fromUtf8(c.field)), u"180"_s) << c.field;
+    EXPECT_EQ(ResultLines(u"RA"_s), atZero) << c.field;
   }
 }
 
@@ -587,42 +592,42 @@ TEST_F(RefitPage, Axis180IsTakenLike0) {
 // refuses is refused in one sentence by this page, quon-calc refit and the
 // vertex-distance page.
 TEST_F(RefitPage, OverRefractionBeyondItsDisplayFields) {
-  Choose("RAComboBoxMLTyp", kSph);
-  Type("RAEditRefitRfl", "7,80");
-  Type("RAEditRefitDptfl", "-10,00");
-  Choose("RAComboBoxHLMat", "Boston-EQ-UV");
-  Choose("RAComboBoxRZMat", "Boston-EQ-UV");
+  Choose(u"RAComboBoxMLTyp"_s, kSph);
+  Type(u"RAEditRefitRfl"_s, u"7,80"_s);
+  Type(u"RAEditRefitDptfl"_s, u"-10,00"_s);
+  Choose(u"RAComboBoxHLMat"_s, u"Boston-EQ-UV"_s);
+  Choose(u"RAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
   struct Case {
     const char *sph, *cyl, *hsa, *sph0, *cyl0;
   } cases[] = {{"23", "0", "12", "31,77", "0,00"}, {"10", "-15", "25", "13,33", "-17,78"}};
   for (const Case& c : cases) {
     messages.Clear();
-    Type("RAEditRefitSph", c.sph);
-    Type("RAEditRefitCyl", c.cyl);
-    Type("RAEditRefitAxis", "0");
-    Type("RAEditRefitHSA", c.hsa);
+    Type(u"RAEditRefitSph"_s, QString::fromUtf8(c.sph));
+    Type(u"RAEditRefitCyl"_s, QString::fromUtf8(c.cyl));
+    Type(u"RAEditRefitAxis"_s, u"0"_s);
+    Type(u"RAEditRefitHSA"_s, QString::fromUtf8(c.hsa));
     EXPECT_TRUE(messages.log.empty()) << c.sph;
-    EXPECT_EQ(Text("RAEditRefitSph0"), c.sph0);
-    EXPECT_EQ(Text("RAEditRefitCyl0"), c.cyl0);
-    ASSERT_TRUE(Shown("RAGroupBoxFinal")) << c.sph;
+    EXPECT_EQ(Text(u"RAEditRefitSph0"_s), QString::fromUtf8(c.sph0));
+    EXPECT_EQ(Text(u"RAEditRefitCyl0"_s), QString::fromUtf8(c.cyl0));
+    ASSERT_TRUE(Shown(u"RAGroupBoxFinal"_s)) << c.sph;
     const CliRun calc = Calc({"refit", "--trial-type", "SPH", "--trial-mat", "Boston-EQ-UV", "--trial-rfl", "7,80",
                               "--trial-fl", "-10,00", "--sph", c.sph, "--cyl", c.cyl, "--axis", "0", "--hsa", c.hsa,
                               "--final-rfl", "7,80", "--final-mat", "Boston-EQ-UV", "--json"});
     ASSERT_EQ(calc.status, 0) << calc.err;
     const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(calc.out)).object();
-    EXPECT_EQ(ResultLines("RA"), (QStringList{json["designText"].toString(), json["geometryLine"].toString(),
-                                              json["powerLine"].toString(), json["typeCode"].toString(),
-                                              "Boston-EQ-UV"}));
+    EXPECT_EQ(ResultLines(u"RA"_s), (QStringList{json[u"designText"_s].toString(), json[u"geometryLine"_s].toString(),
+                                              json[u"powerLine"_s].toString(), json[u"typeCode"_s].toString(),
+                                              u"Boston-EQ-UV"_s}));
   }
 
-  const QString sentence = "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.";
+  const QString sentence = u"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."_s;
   messages.Clear();
-  Type("RAEditRefitHSA", "12");
-  Type("RAEditRefitSph", "25");
-  Type("RAEditRefitCyl", "12");
+  Type(u"RAEditRefitHSA"_s, u"12"_s);
+  Type(u"RAEditRefitSph"_s, u"25"_s);
+  Type(u"RAEditRefitCyl"_s, u"12"_s);
   EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{sentence});
   EXPECT_EQ(messages.log.size(), 1u);  // no beep, no second message
-  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+  EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
   const CliRun calc = Calc({"refit", "--trial-type", "SPH", "--trial-mat", "Boston-EQ-UV", "--trial-rfl", "7,80",
                             "--trial-fl", "-10,00", "--sph", "25", "--cyl", "12", "--axis", "0", "--hsa", "12",
                             "--final-rfl", "7,80", "--final-mat", "Boston-EQ-UV"});
@@ -635,7 +640,7 @@ TEST_F(RefitPage, OverRefractionBeyondItsDisplayFields) {
   messages.Clear();
   for (auto [name, text] : {std::pair{"EditHSASph", "25"}, {"EditHSACyl", "12"}, {"EditHSAAxis", "0"},
                             {"EditHSAHSA", "12"}})
-    Type(name, text);
+    Type(QString::fromUtf8(name), QString::fromUtf8(text));
   EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{sentence});
 }
 
@@ -643,174 +648,174 @@ TEST_F(RefitPage, OverRefractionBeyondItsDisplayFields) {
 // shows once every question is answered: a click while a field has the focus is neither
 // lost to a question nor leaves an earlier order on the clipboard.
 TEST_F(RefitPage, CopyClickWhileAFieldHasTheFocus) {
-  Choose("LAComboBoxMLTyp", kBT);
-  Type("LAEditRefitRfl", "7,80");
-  Type("LAEditRefitRst", "7,40");
-  Type("LAEditRefitDptfl", "-3,00");
-  Type("LAEditRefitDptst", "-5,25");
-  Choose("LAComboBoxHLMat", "ZYQ");
-  Choose("LAComboBoxRZMat", "Boston-EQ-UV");
-  Type("LAEditRefitSph", "-0,75");
-  Type("LAEditRefitCyl", "-0,75");
-  Type("LAEditRefitAxis", "87");
+  Choose(u"LAComboBoxMLTyp"_s, kBT);
+  Type(u"LAEditRefitRfl"_s, u"7,80"_s);
+  Type(u"LAEditRefitRst"_s, u"7,40"_s);
+  Type(u"LAEditRefitDptfl"_s, u"-3,00"_s);
+  Type(u"LAEditRefitDptst"_s, u"-5,25"_s);
+  Choose(u"LAComboBoxHLMat"_s, u"ZYQ"_s);
+  Choose(u"LAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
+  Type(u"LAEditRefitSph"_s, u"-0,75"_s);
+  Type(u"LAEditRefitCyl"_s, u"-0,75"_s);
+  Type(u"LAEditRefitAxis"_s, u"87"_s);
   messages.Clear();
   messages.answers = {true};
-  Type("LAEditRefitHSA", "12");
+  Type(u"LAEditRefitHSA"_s, u"12"_s);
   ASSERT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
-  ASSERT_EQ(Focused(), "LAEditRefitStab");
-  const QString btx = "F´ fl. -4,50dpt / F´ st. -6,00dpt  Ag 1,4°";
-  ASSERT_EQ(Caption("LALabelFinalParams1"), btx);
+  ASSERT_EQ(Focused(), u"LAEditRefitStab"_s);
+  const QString btx = u"F´ fl. -4,50dpt / F´ st. -6,00dpt  Ag 1,4°"_s;
+  ASSERT_EQ(Caption(u"LALabelFinalParams1"_s), btx);
 
   // The click with the focus still in "Stab.": no second question, the BTX lens copied.
-  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
-  UserClick("LABtnRefitToClipboard");
+  QApplication::clipboard()->setText(u"RA:\r\nvoriger Patient"_s);
+  UserClick(u"LABtnRefitToClipboard"_s);
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
-  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder("LA"));
+  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder(u"LA"_s));
   EXPECT_TRUE(QApplication::clipboard()->text().contains(btx));
 
   // A new rotation typed, not yet left: the click leaves the field, the question for the
   // new inputs comes, and the copy takes the lens of the answer.
-  Field("LAEditRefitStab")->setFocus();
+  Field(u"LAEditRefitStab"_s)->setFocus();
   QApplication::processEvents();
-  TypeHere("3");
-  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  TypeHere(u"3"_s);
+  QApplication::clipboard()->setText(u"RA:\r\nvoriger Patient"_s);
   messages.answers = {false};
-  UserClick("LABtnRefitToClipboard");
+  UserClick(u"LABtnRefitToClipboard"_s);
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 2u);
-  EXPECT_EQ(Caption("LALabelFinalParams1"), "F´ fl. -4,50dpt / F´ st. -6,00dpt");
-  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder("LA"));
-  EXPECT_EQ(Focused(), "LABtnRefitToClipboard");
+  EXPECT_EQ(Caption(u"LALabelFinalParams1"_s), u"F´ fl. -4,50dpt / F´ st. -6,00dpt"_s);
+  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder(u"LA"_s));
+  EXPECT_EQ(Focused(), u"LABtnRefitToClipboard"_s);
 
   // The same with QTest's own click, the focus back in "Stab.": nothing asked, same order.
-  Field("LAEditRefitStab")->setFocus();
+  Field(u"LAEditRefitStab"_s)->setFocus();
   QApplication::processEvents();
-  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
-  auto* copy = form->FindControl<QPushButton>("LABtnRefitToClipboard");
+  QApplication::clipboard()->setText(u"RA:\r\nvoriger Patient"_s);
+  auto* copy = form->FindControl<QPushButton>(u"LABtnRefitToClipboard"_s);
   QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
   QApplication::processEvents();
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 2u);
-  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder("LA"));
+  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder(u"LA"_s));
 
   // A rotation the click's leave refuses: the lens goes, the clipboard holds no earlier
   // order, and the refused field keeps the focus.
-  Field("LAEditRefitStab")->setFocus();
+  Field(u"LAEditRefitStab"_s)->setFocus();
   QApplication::processEvents();
-  TypeHere("500");
-  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  TypeHere(u"500"_s);
+  QApplication::clipboard()->setText(u"RA:\r\nvoriger Patient"_s);
   messages.Clear();
-  UserClick("LABtnRefitToClipboard");
+  UserClick(u"LABtnRefitToClipboard"_s);
   EXPECT_EQ(messages.Texts(Kind::Error).size(), 1u);
-  EXPECT_FALSE(Shown("LAGroupBoxFinal"));
-  EXPECT_EQ(QApplication::clipboard()->text(), "");
-  EXPECT_EQ(Focused(), "LAEditRefitStab");
+  EXPECT_FALSE(Shown(u"LAGroupBoxFinal"_s));
+  EXPECT_EQ(QApplication::clipboard()->text(), u""_s);
+  EXPECT_EQ(Focused(), u"LAEditRefitStab"_s);
 }
 
 // The same with the keyboard: Enter leaves "Stab." unchanged without a second question, and
 // leads on to "Kopieren", which Space presses.
 TEST_F(RefitPage, CopyByKeyboardAfterTheBtxQuestion) {
   messages.answers = {true};
-  BackToricTrial("LA", "87");
+  BackToricTrial(u"LA"_s, u"87"_s);
   ASSERT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
   // After the question the keyboard goes on where Enter took it.
-  ASSERT_EQ(Focused(), "LAEditRefitStab");
-  for (int i = 0; i < 12 && Focused() != "LABtnRefitToClipboard"; ++i) {
+  ASSERT_EQ(Focused(), u"LAEditRefitStab"_s);
+  for (int i = 0; i < 12 && Focused() != u"LABtnRefitToClipboard"_s; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
   }
-  ASSERT_EQ(Focused(), "LABtnRefitToClipboard");
+  ASSERT_EQ(Focused(), u"LABtnRefitToClipboard"_s);
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
-  QApplication::clipboard()->setText("RA:\r\nvoriger Patient");
+  QApplication::clipboard()->setText(u"RA:\r\nvoriger Patient"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   QApplication::processEvents();
-  EXPECT_TRUE(Caption("LALabelFinalParams1").contains("Ag"));
-  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder("LA"));
+  EXPECT_TRUE(Caption(u"LALabelFinalParams1"_s).contains(u"Ag"_s));
+  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder(u"LA"_s));
 }
 
 // Passing through a trial radius without changing it leaves the final lens as the
 // practitioner set it; a changed trial radius is carried over again.
 TEST_F(RefitPage, TrialRadiusCarriedOverOnlyWhenChanged) {
-  BackToricTrial("RA", "90");
-  ASSERT_TRUE(form->FindControl<QCheckBox>("RACheckBoxSetRst")->isChecked());
-  Type("RAEditRflRZ", "7,90");
-  Click("RACheckBoxSetRst");  // a spherical back after all
-  const QStringList handSet = ResultLines("RA");
-  ASSERT_EQ(Caption("RALabelFinalParams"), "R0 7,90   dg 9,6");
-  Field("RAEditRefitRfl")->setFocus();
+  BackToricTrial(u"RA"_s, u"90"_s);
+  ASSERT_TRUE(form->FindControl<QCheckBox>(u"RACheckBoxSetRst"_s)->isChecked());
+  Type(u"RAEditRflRZ"_s, u"7,90"_s);
+  Click(u"RACheckBoxSetRst"_s);  // a spherical back after all
+  const QStringList handSet = ResultLines(u"RA"_s);
+  ASSERT_EQ(Caption(u"RALabelFinalParams"_s), u"R0 7,90   dg 9,6"_s);
+  Field(u"RAEditRefitRfl"_s)->setFocus();
   QApplication::processEvents();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // through R0 flach
-  ASSERT_EQ(Focused(), "RAEditRefitRst");
+  ASSERT_EQ(Focused(), u"RAEditRefitRst"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // and R0 steil
   QApplication::processEvents();
-  EXPECT_EQ(Text("RAEditRflRZ"), "7.90");
-  EXPECT_FALSE(form->FindControl<QCheckBox>("RACheckBoxSetRst")->isChecked());
-  EXPECT_FALSE(Shown("RAEditRstRZ"));
-  EXPECT_EQ(ResultLines("RA"), handSet);
+  EXPECT_EQ(Text(u"RAEditRflRZ"_s), u"7.90"_s);
+  EXPECT_FALSE(form->FindControl<QCheckBox>(u"RACheckBoxSetRst"_s)->isChecked());
+  EXPECT_FALSE(Shown(u"RAEditRstRZ"_s));
+  EXPECT_EQ(ResultLines(u"RA"_s), handSet);
 
-  Type("RAEditRefitRfl", "7,85");
-  EXPECT_EQ(Text("RAEditRflRZ"), "7,85");
-  Type("RAEditRefitRst", "7,35");
-  EXPECT_EQ(Text("RAEditRstRZ"), "7,35");
-  EXPECT_TRUE(form->FindControl<QCheckBox>("RACheckBoxSetRst")->isChecked());
-  EXPECT_EQ(Caption("RALabelFinalParams").left(27), "R0 fl. 7,85 / R0 st. 7,35  ");
+  Type(u"RAEditRefitRfl"_s, u"7,85"_s);
+  EXPECT_EQ(Text(u"RAEditRflRZ"_s), u"7,85"_s);
+  Type(u"RAEditRefitRst"_s, u"7,35"_s);
+  EXPECT_EQ(Text(u"RAEditRstRZ"_s), u"7,35"_s);
+  EXPECT_TRUE(form->FindControl<QCheckBox>(u"RACheckBoxSetRst"_s)->isChecked());
+  EXPECT_EQ(Caption(u"RALabelFinalParams"_s).left(27), u"R0 fl. 7,85 / R0 st. 7,35  "_s);
 }
 
 TEST_F(RefitPage, MaterialChosenWhileTrialFieldsAreEmpty) {
-  Choose("RAComboBoxMLTyp", kBT);
-  Type("RAEditRefitSph", "-1");
-  Type("RAEditRefitHSA", "12");
-  Choose("RAComboBoxHLMat", "Boston-ES-UV");
-  Choose("RAComboBoxRZMat", "Pa-HDS-UV");
+  Choose(u"RAComboBoxMLTyp"_s, kBT);
+  Type(u"RAEditRefitSph"_s, u"-1"_s);
+  Type(u"RAEditRefitHSA"_s, u"12"_s);
+  Choose(u"RAComboBoxHLMat"_s, u"Boston-ES-UV"_s);
+  Choose(u"RAComboBoxRZMat"_s, u"Pa-HDS-UV"_s);
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+  EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
 }
 
 TEST_F(RefitPage, ResetRestoresTheStartState) {
   CompensatedBitoric();
-  CompensatedBitoric("LA");
-  Click("RARGO");
+  CompensatedBitoric(u"LA"_s);
+  Click(u"RARGO"_s);
   // A value typed but not yet left is no leave: the reset reports nothing, and the focus
   // goes from the hidden field to the page's first control.
-  TOrvekEdit* rfl = Field("RAEditRefitRfl");
+  TOrvekEdit* rfl = Field(u"RAEditRefitRfl"_s);
   rfl->setFocus();
   QApplication::processEvents();
   rfl->selectAll();
-  QTest::keyClicks(rfl, "30");
+  QTest::keyClicks(rfl, u"30"_s);
   messages.Clear();
   form->Reset();
   QApplication::processEvents();
-  EXPECT_EQ(Focused(), "RAComboBoxMLTyp");
-  for (const QString eye : {"RA", "LA"}) {
+  EXPECT_EQ(Focused(), u"RAComboBoxMLTyp"_s);
+  for (const QString& eye : {u"RA"_s, u"LA"_s}) {
     for (const char* list : {"ComboBoxMLTyp", "ComboBoxHLMat", "ComboBoxRZMat"})
-      EXPECT_EQ(form->FindControl<QComboBox>(eye + list)->currentIndex(), -1) << list;
+      EXPECT_EQ(form->FindControl<QComboBox>(eye + QString::fromUtf8(list))->currentIndex(), -1) << list;
     for (const char* hidden :
          {"GroupBoxFinal", "PanelRadius", "ComboBoxHLMat", "LabMaterial", "EditRefitRfl", "EditRefitRst",
           "EditRefitDptfl", "EditRefitDptst", "EditRefitA", "LabRefitRfl1", "LabRefitdptfl2", "LabRefitA",
           "EditRstRZ", "LabRstRZ1", "LabRstRZ2"})
-      EXPECT_FALSE(Shown(eye + hidden)) << hidden;
+      EXPECT_FALSE(Shown(eye + QString::fromUtf8(hidden))) << hidden;
     for (auto [name, text] : {std::pair{"EditRefitRfl", ""}, {"EditRefitDptfl", ""}, {"EditRefitSph", ""},
                               {"EditRefitSph0", ""}, {"EditRefitCyl0", ""}, {"EditRefitHSA", ""},
                               {"EditRflRZ", ""}, {"EditRstRZ", ""}, {"EditRefitCyl", "0"}, {"EditRefitAxis", "0"},
                               {"EditRefitStab", "0"}, {"EditDGRZ", "9,6"}, {"EditRefitHSA0", "0"}})
-      EXPECT_EQ(Text(eye + name), text) << name;
-    EXPECT_FALSE(form->FindControl<QCheckBox>(eye + "CheckBoxSetRst")->isChecked());
+      EXPECT_EQ(Text(eye + QString::fromUtf8(name)), QString::fromUtf8(text)) << name;
+    EXPECT_FALSE(form->FindControl<QCheckBox>(eye + u"CheckBoxSetRst"_s)->isChecked());
     // The next patient's order is "Mit Rückgabe" until chosen otherwise.
-    EXPECT_TRUE(form->FindControl<QRadioButton>(eye + "RGA")->isChecked()) << eye.toStdString();
-    EXPECT_FALSE(form->FindControl<QRadioButton>(eye + "RGO")->isChecked()) << eye.toStdString();
+    EXPECT_TRUE(form->FindControl<QRadioButton>(eye + u"RGA"_s)->isChecked()) << eye.toStdString();
+    EXPECT_FALSE(form->FindControl<QRadioButton>(eye + u"RGO"_s)->isChecked()) << eye.toStdString();
   }
   EXPECT_TRUE(messages.log.empty());
   // The over-refraction is complete again once sphere and vertex distance are typed.
   SphericalTrial();
-  EXPECT_EQ(Caption("RALabelFinalType"), "Rotations-symmetrisches Design");
-  Click("RABtnRefitToClipboard");
-  EXPECT_TRUE(QApplication::clipboard()->text().endsWith("\r\nMit Rückgabe"));
+  EXPECT_EQ(Caption(u"RALabelFinalType"_s), u"Rotations-symmetrisches Design"_s);
+  Click(u"RABtnRefitToClipboard"_s);
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\r\nMit Rückgabe"_s));
 }
 
 TEST_F(RefitPage, TypedWithEnterAlone) {
   // The cursor starts in the trial-type list; lists are chosen by typing, every value is
   // left with Enter, and Enter leads through the column in reading order.
-  form->FindControl<QComboBox>("RAComboBoxMLTyp")->setFocus();
+  form->FindControl<QComboBox>(u"RAComboBoxMLTyp"_s)->setFocus();
   QApplication::processEvents();
-  const QStringList typed = {"SPH", "7,80", "-3,00", "Boston-EQ", "-0,50", "0", "0", "12", "0", "Boston-EQ"};
+  const QStringList typed = {u"SPH"_s, u"7,80"_s, u"-3,00"_s, u"Boston-EQ"_s, u"-0,50"_s, u"0"_s, u"0"_s, u"12"_s, u"0"_s, u"Boston-EQ"_s};
   for (const QString& value : typed) {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr) << value.toStdString();
@@ -818,80 +823,80 @@ TEST_F(RefitPage, TypedWithEnterAlone) {
     QTest::keyClick(w, Qt::Key_Return);
     QApplication::processEvents();
   }
-  EXPECT_EQ(Focused(), "RACheckBoxSetRst");
+  EXPECT_EQ(Focused(), u"RACheckBoxSetRst"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(Focused(), "RAEditRflRZ");
+  EXPECT_EQ(Focused(), u"RAEditRflRZ"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(Focused(), "RAEditRstRZ");
-  Field("RAEditRstRZ")->selectAll();
-  QTest::keyClicks(QApplication::focusWidget(), "7,40");
+  EXPECT_EQ(Focused(), u"RAEditRstRZ"_s);
+  Field(u"RAEditRstRZ"_s)->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), u"7,40"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(Focused(), "RAEditDGRZ");
+  EXPECT_EQ(Focused(), u"RAEditDGRZ"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_EQ(Caption("RALabelFinalParams1"), "F´ fl. -3,50dpt / F´ st. -5,75dpt");
+  EXPECT_EQ(Caption(u"RALabelFinalParams1"_s), u"F´ fl. -3,50dpt / F´ st. -5,75dpt"_s);
   // Enter goes on to the left eye's first input; Tab reaches every control of the result,
   // in reading order, before it.
-  EXPECT_EQ(Focused(), "LAComboBoxMLTyp");
-  Field("RAEditDGRZ")->setFocus();
+  EXPECT_EQ(Focused(), u"LAComboBoxMLTyp"_s);
+  Field(u"RAEditDGRZ"_s)->setFocus();
   QApplication::processEvents();
   for (const char* next : {"RARGA", "RARGO", "RABtnRefitToClipboard", "LAComboBoxMLTyp"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(Focused(), next);
+    EXPECT_EQ(Focused(), QString::fromUtf8(next));
     // Space chooses the return, and a second Space keeps it chosen.
-    if (Focused() == "RARGO") {
+    if (Focused() == u"RARGO"_s) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-      EXPECT_TRUE(form->FindControl<QRadioButton>("RARGO")->isChecked());
-      EXPECT_FALSE(form->FindControl<QRadioButton>("RARGA")->isChecked());
+      EXPECT_TRUE(form->FindControl<QRadioButton>(u"RARGO"_s)->isChecked());
+      EXPECT_FALSE(form->FindControl<QRadioButton>(u"RARGA"_s)->isChecked());
     }
   }
-  Click("RABtnRefitToClipboard");
-  EXPECT_TRUE(QApplication::clipboard()->text().endsWith("\r\nOhne Rückgabe"));
+  Click(u"RABtnRefitToClipboard"_s);
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\r\nOhne Rückgabe"_s));
   // After the left eye's last input, Enter leads to the shown result's copy button.
-  Field("LAEditDGRZ")->setFocus();
+  Field(u"LAEditDGRZ"_s)->setFocus();
   QApplication::processEvents();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(Focused(), "RABtnRefitToClipboard");
+  EXPECT_EQ(Focused(), u"RABtnRefitToClipboard"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(Focused(), "RAComboBoxMLTyp");
+  EXPECT_EQ(Focused(), u"RAComboBoxMLTyp"_s);
 }
 
 // Typing a material's name into its list moves the choice letter by letter; the lens is
 // computed once, when Enter settles the choice, so the BTX question comes once, for the
 // material chosen, and no letter typed meanwhile can answer it.
 TEST_F(RefitPage, KeyboardSearchInAMaterialListComputesOnceSettled) {
-  Choose("LAComboBoxMLTyp", kBT);
-  Type("LAEditRefitRfl", "7,80");
-  Type("LAEditRefitRst", "7,40");
-  Type("LAEditRefitDptfl", "-3,00");
-  Type("LAEditRefitDptst", "-5,25");
-  Choose("LAComboBoxHLMat", "ZYQ");
-  Choose("LAComboBoxRZMat", "Pa-HDS-UV");
-  Type("LAEditRefitSph", "-0,75");
-  Type("LAEditRefitCyl", "-0,75");
-  Type("LAEditRefitAxis", "87");
+  Choose(u"LAComboBoxMLTyp"_s, kBT);
+  Type(u"LAEditRefitRfl"_s, u"7,80"_s);
+  Type(u"LAEditRefitRst"_s, u"7,40"_s);
+  Type(u"LAEditRefitDptfl"_s, u"-3,00"_s);
+  Type(u"LAEditRefitDptst"_s, u"-5,25"_s);
+  Choose(u"LAComboBoxHLMat"_s, u"ZYQ"_s);
+  Choose(u"LAComboBoxRZMat"_s, u"Pa-HDS-UV"_s);
+  Type(u"LAEditRefitSph"_s, u"-0,75"_s);
+  Type(u"LAEditRefitCyl"_s, u"-0,75"_s);
+  Type(u"LAEditRefitAxis"_s, u"87"_s);
   messages.answers = {true};
-  Type("LAEditRefitHSA", "12");
-  ASSERT_TRUE(Shown("LAGroupBoxFinal"));
-  ASSERT_EQ(Text("LAEditFinalMat"), "Pa-HDS-UV");
+  Type(u"LAEditRefitHSA"_s, u"12"_s);
+  ASSERT_TRUE(Shown(u"LAGroupBoxFinal"_s));
+  ASSERT_EQ(Text(u"LAEditFinalMat"_s), u"Pa-HDS-UV"_s);
 
-  auto* list = form->FindControl<QComboBox>("LAComboBoxRZMat");
+  auto* list = form->FindControl<QComboBox>(u"LAComboBoxRZMat"_s);
   list->setFocus();
   QApplication::processEvents();
   messages.Clear();
-  QTest::keyClicks(list, "Boston-ES");
-  EXPECT_EQ(list->currentText(), "Boston-ES2-UV");
+  QTest::keyClicks(list, u"Boston-ES"_s);
+  EXPECT_EQ(list->currentText(), u"Boston-ES2-UV"_s);
   EXPECT_TRUE(messages.log.empty());
   // The lens of the material chosen before is gone while the list shows another.
-  EXPECT_FALSE(Shown("LAGroupBoxFinal"));
+  EXPECT_FALSE(Shown(u"LAGroupBoxFinal"_s));
   messages.answers = {true};
   QTest::keyClick(list, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
-  ASSERT_TRUE(Shown("LAGroupBoxFinal"));
-  EXPECT_EQ(Text("LAEditFinalMat"), "Boston-ES2-UV");
+  ASSERT_TRUE(Shown(u"LAGroupBoxFinal"_s));
+  EXPECT_EQ(Text(u"LAEditFinalMat"_s), u"Boston-ES2-UV"_s);
   // Arrow keys on the closed list move it alike; leaving the list settles.
   list->setFocus();
   QApplication::processEvents();
@@ -899,100 +904,100 @@ TEST_F(RefitPage, KeyboardSearchInAMaterialListComputesOnceSettled) {
   messages.answers = {false};
   QTest::keyClick(list, Qt::Key_Up);
   EXPECT_TRUE(messages.log.empty());
-  Field("LAEditRefitStab")->setFocus();
+  Field(u"LAEditRefitStab"_s)->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
-  EXPECT_EQ(Text("LAEditFinalMat"), "Boston-EQ-UV");
-  EXPECT_TRUE(Shown("LAGroupBoxFinal"));
+  EXPECT_EQ(Text(u"LAEditFinalMat"_s), u"Boston-EQ-UV"_s);
+  EXPECT_TRUE(Shown(u"LAGroupBoxFinal"_s));
   // The trial material's list too.
-  auto* trial = form->FindControl<QComboBox>("LAComboBoxHLMat");
+  auto* trial = form->FindControl<QComboBox>(u"LAComboBoxHLMat"_s);
   trial->setFocus();
   QApplication::processEvents();
   messages.Clear();
-  QTest::keyClicks(trial, "Pa");
+  QTest::keyClicks(trial, u"Pa"_s);
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_FALSE(Shown("LAGroupBoxFinal"));
+  EXPECT_FALSE(Shown(u"LAGroupBoxFinal"_s));
 }
 
 // Changed inputs ask the BTX question again; behind it no lens of the earlier inputs is
 // shown.
 TEST_F(RefitPage, NoEarlierLensBehindTheBtxQuestion) {
-  Choose("LAComboBoxMLTyp", kBT);
-  Type("LAEditRefitRfl", "7,80");
-  Type("LAEditRefitRst", "7,40");
-  Type("LAEditRefitDptfl", "-3,00");
-  Type("LAEditRefitDptst", "-5,25");
-  Choose("LAComboBoxHLMat", "ZYQ");
-  Choose("LAComboBoxRZMat", "Boston-EQ-UV");
-  Type("LAEditRefitSph", "-0,75");
-  Type("LAEditRefitCyl", "-0,75");
-  Type("LAEditRefitAxis", "87");
+  Choose(u"LAComboBoxMLTyp"_s, kBT);
+  Type(u"LAEditRefitRfl"_s, u"7,80"_s);
+  Type(u"LAEditRefitRst"_s, u"7,40"_s);
+  Type(u"LAEditRefitDptfl"_s, u"-3,00"_s);
+  Type(u"LAEditRefitDptst"_s, u"-5,25"_s);
+  Choose(u"LAComboBoxHLMat"_s, u"ZYQ"_s);
+  Choose(u"LAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
+  Type(u"LAEditRefitSph"_s, u"-0,75"_s);
+  Type(u"LAEditRefitCyl"_s, u"-0,75"_s);
+  Type(u"LAEditRefitAxis"_s, u"87"_s);
   messages.answers = {true};
-  Type("LAEditRefitHSA", "12");
-  ASSERT_TRUE(Caption("LALabelFinalParams1").contains("Ag"));
+  Type(u"LAEditRefitHSA"_s, u"12"_s);
+  ASSERT_TRUE(Caption(u"LALabelFinalParams1"_s).contains(u"Ag"_s));
   int asked = 0;
   messages.whileShown = [&](const ScriptedMessages::Entry& e) {
     if (e.kind != Kind::Confirm) return;
     ++asked;
-    EXPECT_FALSE(Shown("LAGroupBoxFinal"));
-    EXPECT_EQ(Caption("LALabelFinalParams1"), "");
+    EXPECT_FALSE(Shown(u"LAGroupBoxFinal"_s));
+    EXPECT_EQ(Caption(u"LALabelFinalParams1"_s), u""_s);
   };
   messages.answers = {false};
-  Type("LAEditRefitStab", "3");
+  Type(u"LAEditRefitStab"_s, u"3"_s);
   messages.whileShown = nullptr;
   EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(Shown("LAGroupBoxFinal"));
-  EXPECT_EQ(Caption("LALabelFinalParams1"), "F´ fl. -4,50dpt / F´ st. -6,00dpt");
+  EXPECT_TRUE(Shown(u"LAGroupBoxFinal"_s));
+  EXPECT_EQ(Caption(u"LALabelFinalParams1"_s), u"F´ fl. -4,50dpt / F´ st. -6,00dpt"_s);
 }
 
 // An over-refraction that cannot be carried to the cornea is said once for its values:
 // leaving other fields, or the page, repeats nothing; a changed value is said again.
 TEST_F(RefitPage, NotConvertibleOverRefractionSaidOncePerValues) {
-  const QString sentence = "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.";
+  const QString sentence = u"Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden."_s;
   SphericalTrial();
-  ASSERT_TRUE(Shown("RAGroupBoxFinal"));
+  ASSERT_TRUE(Shown(u"RAGroupBoxFinal"_s));
   messages.Clear();
-  Type("RAEditRefitCyl", "12");
+  Type(u"RAEditRefitCyl"_s, u"12"_s);
   messages.Clear();
-  Type("RAEditRefitSph", "25");
+  Type(u"RAEditRefitSph"_s, u"25"_s);
   EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{sentence});
-  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
-  Type("RAEditRefitStab", "0");
-  Type("RAEditDGRZ", "9,6");
-  Choose("RAComboBoxRZMat", "Boston-XO2-UV");
-  Field("RAEditRefitHSA")->setFocus();
+  EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
+  Type(u"RAEditRefitStab"_s, u"0"_s);
+  Type(u"RAEditDGRZ"_s, u"9,6"_s);
+  Choose(u"RAComboBoxRZMat"_s, u"Boston-XO2-UV"_s);
+  Field(u"RAEditRefitHSA"_s)->setFocus();
   QApplication::processEvents();
   form->BringToFront(kPageFirstFit);  // switching pages leaves the field too
   QApplication::processEvents();
   form->BringToFront(kPageRefit);
   EXPECT_EQ(messages.Texts(Kind::Error).size(), 1u);
-  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
-  Type("RAEditRefitSph", "24");
+  EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
+  Type(u"RAEditRefitSph"_s, u"24"_s);
   EXPECT_EQ(messages.Texts(Kind::Error).size(), 2u);
-  EXPECT_FALSE(Shown("RAGroupBoxFinal"));
+  EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
   // Convertible again, then the same values once more: said again.
-  Type("RAEditRefitSph", "-0,50");
-  EXPECT_TRUE(Shown("RAGroupBoxFinal"));
+  Type(u"RAEditRefitSph"_s, u"-0,50"_s);
+  EXPECT_TRUE(Shown(u"RAGroupBoxFinal"_s));
   EXPECT_EQ(messages.Texts(Kind::Error).size(), 2u);
-  Type("RAEditRefitSph", "24");
+  Type(u"RAEditRefitSph"_s, u"24"_s);
   EXPECT_EQ(messages.Texts(Kind::Error).size(), 3u);
 }
 
 // Each eye's copy button answers to its own Alt letter.
 TEST_F(RefitPage, CopyByTheButtonsAltLetter) {
-  CompensatedBitoric("RA");
-  SphericalTrial("LA");
-  EXPECT_EQ(form->FindControl<QPushButton>("RABtnRefitToClipboard")->text(), "&Kopieren");
-  EXPECT_EQ(form->FindControl<QPushButton>("LABtnRefitToClipboard")->text(), "Ko&pieren");
+  CompensatedBitoric(u"RA"_s);
+  SphericalTrial(u"LA"_s);
+  EXPECT_EQ(form->FindControl<QPushButton>(u"RABtnRefitToClipboard"_s)->text(), u"&Kopieren"_s);
+  EXPECT_EQ(form->FindControl<QPushButton>(u"LABtnRefitToClipboard"_s)->text(), u"Ko&pieren"_s);
   // Typing the left eye's next values, the right eye's order is copied in between; the
   // keyboard stays where it was, so what is typed next cannot change the right eye's lens.
-  Field("LAEditRefitStab")->setFocus();
+  Field(u"LAEditRefitStab"_s)->setFocus();
   QApplication::processEvents();
   for (const auto& [key, eye] : {std::pair{Qt::Key_K, "RA"}, std::pair{Qt::Key_P, "LA"}}) {
     QApplication::clipboard()->clear();
     QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-    QTRY_COMPARE(QApplication::clipboard()->text(), ShownOrder(eye));
-    EXPECT_EQ(Focused(), "LAEditRefitStab");
+    QTRY_COMPARE(QApplication::clipboard()->text(), ShownOrder(QString::fromUtf8(eye)));
+    EXPECT_EQ(Focused(), u"LAEditRefitStab"_s);
   }
 }
 
@@ -1006,7 +1011,7 @@ TEST_F(RefitPage, EveryControlSaysWhatItIsAndForWhichEye) {
   for (auto* w : refit->findChildren<QComboBox*>()) controls << w;
   for (QWidget* w : controls) {
     const QString objectName = w->objectName();
-    EXPECT_TRUE(objectName.startsWith("RA") || objectName.startsWith("LA")) << objectName.toStdString();
+    EXPECT_TRUE(objectName.startsWith(u"RA"_s) || objectName.startsWith(u"LA"_s)) << objectName.toStdString();
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     QString name = a->text(QAccessible::Name);
@@ -1016,7 +1021,7 @@ TEST_F(RefitPage, EveryControlSaysWhatItIsAndForWhichEye) {
       for (const auto& [label, relation] : a->relations(QAccessible::Label))
         if (qobject_cast<QLabel*>(label->object())) name = label->text(QAccessible::Name);
     }
-    EXPECT_TRUE(name.endsWith(objectName.startsWith("RA") ? ", rechtes Auge" : ", linkes Auge"))
+    EXPECT_TRUE(name.endsWith(objectName.startsWith(u"RA"_s) ? u", rechtes Auge"_s : u", linkes Auge"_s))
         << objectName.toStdString() << ": " << name.toStdString();
     EXPECT_FALSE(seen.contains(name)) << name.toStdString();
     seen.insert(name);
@@ -1024,9 +1029,9 @@ TEST_F(RefitPage, EveryControlSaysWhatItIsAndForWhichEye) {
   for (const char* name : {"Messlinse R0 flach, rechtes Auge", "Überrefraktion HSA, linkes Auge",
                            "Messlinsentyp, linkes Auge", "R0 steil setzen, rechtes Auge",
                            "Rezeptlinse kopieren, linkes Auge", "Ohne Rückgabe, rechtes Auge"})
-    EXPECT_TRUE(seen.contains(name)) << name;
-  EXPECT_EQ(form->FindControl<QPushButton>("RABtnRefitToClipboard")->toolTip(),
-            "Für Email in Zwischenablage kopieren ...");
+    EXPECT_TRUE(seen.contains(QString::fromUtf8(name))) << name;
+  EXPECT_EQ(form->FindControl<QPushButton>(u"RABtnRefitToClipboard"_s)->toolTip(),
+            u"Für Email in Zwischenablage kopieren ..."_s);
 }
 
 // The page and quon-calc refit compute the same lens from the same inputs. The cases give
@@ -1049,48 +1054,56 @@ class RefitPageAndCli : public RefitPage, public ::testing::WithParamInterface<C
 
 TEST_P(RefitPageAndCli, SameLens) {
   const CliCase& c = GetParam();
-  const QString eye = c.eye;
+  const QString eye = QString::fromUtf8(c.eye);
   const char* const codes[] = {"RT", "BT", "BTX", "VPT", "SPH"};
   const QString types[] = {kRT, kBT, kBTX, kVPT, kSph};
   QString typeItem;
   for (int i = 0; i < 5; ++i)
-    if (QString(codes[i]) == c.type) typeItem = types[i];
+    if (QString::fromUtf8(codes[i]) == QString::fromUtf8(c.type)) typeItem = types[i];
   ASSERT_FALSE(typeItem.isEmpty());
 
   // The page, typed in reading order; the BTX question gets the same answer every time.
   messages.answers = std::deque<bool>(20, c.btx);
-  Choose(eye + "ComboBoxMLTyp", typeItem);
+  Choose(eye + u"ComboBoxMLTyp"_s, typeItem);
   const std::pair<const char*, const char*> trial[] = {{"EditRefitRfl", c.rfl},   {"EditRefitRst", c.rst},
                                                         {"EditRefitDptfl", c.fl},  {"EditRefitDptst", c.st},
                                                         {"EditRefitA", c.a}};
   for (auto [name, text] : trial)
-    if (text) Type(eye + name, text);
-  Choose(eye + "ComboBoxHLMat", c.trialMat);
+    if (text) Type(eye + QString::fromUtf8(name), QString::fromUtf8(text));
+  Choose(eye + u"ComboBoxHLMat"_s, QString::fromUtf8(c.trialMat));
   for (auto [name, text] : {std::pair{"EditRefitSph", c.sph}, {"EditRefitCyl", c.cyl}, {"EditRefitAxis", c.axis},
                             {"EditRefitHSA", c.hsa}, {"EditRefitStab", c.stab}})
-    Type(eye + name, text);
-  Choose(eye + "ComboBoxRZMat", c.finalMat);
-  Type(eye + "EditRflRZ", c.finalRfl);
+    Type(eye + QString::fromUtf8(name), QString::fromUtf8(text));
+  Choose(eye + u"ComboBoxRZMat"_s, QString::fromUtf8(c.finalMat));
+  Type(eye + u"EditRflRZ"_s, QString::fromUtf8(c.finalRfl));
   if (c.finalRst) {
-    if (!form->FindControl<QCheckBox>(eye + "CheckBoxSetRst")->isChecked()) Click(eye + "CheckBoxSetRst");
-    Type(eye + "EditRstRZ", c.finalRst);
+    if (!form->FindControl<QCheckBox>(eye + u"CheckBoxSetRst"_s)->isChecked()) Click(eye + u"CheckBoxSetRst"_s);
+    Type(eye + u"EditRstRZ"_s, QString::fromUtf8(c.finalRst));
   }
   EXPECT_TRUE(messages.Texts(Kind::Error).empty());
-  Type(eye + "EditDGRZ", c.dg);
+  Type(eye + u"EditDGRZ"_s, QString::fromUtf8(c.dg));
   EXPECT_TRUE(messages.Texts(Kind::Error).empty());
-  ASSERT_TRUE(Shown(eye + "GroupBoxFinal"));
+  ASSERT_TRUE(Shown(eye + u"GroupBoxFinal"_s));
   const bool pageAsked = !messages.Texts(Kind::Confirm).empty();
-  Click(eye + "BtnRefitToClipboard");
-  const QString pageOrder = QApplication::clipboard()->text().replace("\r\n", "\n");
+  Click(eye + u"BtnRefitToClipboard"_s);
+  const QString pageOrder = QApplication::clipboard()->text().replace(u"\r\n"_s, u"\n"_s);
 
   // quon-calc with the same values.
-  QStringList args = {"refit", "--eye", eye, "--trial-type", c.type, "--trial-mat", c.trialMat,
-                      "--sph", c.sph, "--cyl", c.cyl, "--axis", c.axis, "--hsa", c.hsa, "--stab", c.stab,
-                      "--final-rfl", c.finalRfl, "--final-mat", c.finalMat, "--dg", c.dg,
-                      "--btx", c.btx ? "yes" : "no", "--json"};
+  QStringList args = {u"refit"_s, u"--eye"_s, eye,
+                      u"--trial-type"_s, QString::fromUtf8(c.type),
+                      u"--trial-mat"_s, QString::fromUtf8(c.trialMat),
+                      u"--sph"_s, QString::fromUtf8(c.sph),
+                      u"--cyl"_s, QString::fromUtf8(c.cyl),
+                      u"--axis"_s, QString::fromUtf8(c.axis),
+                      u"--hsa"_s, QString::fromUtf8(c.hsa),
+                      u"--stab"_s, QString::fromUtf8(c.stab),
+                      u"--final-rfl"_s, QString::fromUtf8(c.finalRfl),
+                      u"--final-mat"_s, QString::fromUtf8(c.finalMat),
+                      u"--dg"_s, QString::fromUtf8(c.dg),
+                      u"--btx"_s, c.btx ? u"yes"_s : u"no"_s, u"--json"_s};
   for (auto [option, text] : {std::pair{"--trial-rfl", c.rfl}, {"--trial-rst", c.rst}, {"--trial-fl", c.fl},
                               {"--trial-st", c.st}, {"--trial-a", c.a}, {"--final-rst", c.finalRst}})
-    if (text) args << option << text;
+    if (text) args << QString::fromUtf8(option) << QString::fromUtf8(text);
   // In process, as the command line runs it.
   std::vector<std::string> argv;
   for (const QString& a : args) argv.push_back(a.toStdString());
@@ -1099,17 +1112,18 @@ TEST_P(RefitPageAndCli, SameLens) {
   const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(calc.out)).object();
   ASSERT_FALSE(json.isEmpty());
 
-  EXPECT_EQ(Caption(eye + "LabelFinalType"), json["designText"].toString());
-  EXPECT_EQ(Caption(eye + "LabelFinalParams"), json["geometryLine"].toString());
-  EXPECT_EQ(Caption(eye + "LabelFinalParams1"), json["powerLine"].toString());
-  EXPECT_EQ(Text(eye + "EditFinalCLTyp"), json["typeCode"].toString());
-  EXPECT_EQ(pageOrder, json["orderText"].toString());
-  EXPECT_EQ(pageAsked, json["btxAsked"].toBool());
+  EXPECT_EQ(Caption(eye + u"LabelFinalType"_s), json[u"designText"_s].toString());
+  EXPECT_EQ(Caption(eye + u"LabelFinalParams"_s), json[u"geometryLine"_s].toString());
+  EXPECT_EQ(Caption(eye + u"LabelFinalParams1"_s), json[u"powerLine"_s].toString());
+  EXPECT_EQ(Text(eye + u"EditFinalCLTyp"_s), json[u"typeCode"_s].toString());
+  EXPECT_EQ(pageOrder, json[u"orderText"_s].toString());
+  EXPECT_EQ(pageAsked, json[u"btxAsked"_s].toBool());
   const TContactLensParams& f = form->objects.CalcuToric.FinalLens;
-  EXPECT_EQ(Q(pages::refit::LensTypeName(f.typ)), json["type"].toString());
+  EXPECT_EQ(Q(pages::refit::LensTypeName(f.typ)), json[u"type"_s].toString());
   for (auto [key, value] : {std::pair{"Dptfl", f.Dptfl}, {"Dptst", f.Dptst}, {"Sph", f.Sph}, {"Cyl", f.Cyl},
                             {"A", f.A}, {"AG", f.AG}, {"AGCorr", f.AGCorr}})
-    EXPECT_EQ(value, json[key].toDouble()) << key;
+    EXPECT_EQ(value, json[QString::fromUtf8(key)].toDouble()) << key;
+
 }
 
 INSTANTIATE_TEST_SUITE_P(

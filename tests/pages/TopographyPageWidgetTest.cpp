@@ -21,13 +21,15 @@
 #include "tests/cli/CliRun.h"
 #include "tests/pages/TestPageHost.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Kind = ScriptedMessages::Kind;
 
 // The right-eye example: flat radius, axis, steep radius, four sagittal radii, angle, in
 // the page's reading order.
-const QStringList kExample = {"7,80", "0", "7,60", "8,00", "7,90", "8,10", "7,70", "30"};
+const QStringList kExample = {u"7,80"_s, u"0"_s, u"7,60"_s, u"8,00"_s, u"7,90"_s, u"8,10"_s, u"7,70"_s, u"30"_s};
 const char* const kInputs[] = {"EditRfl", "EditAflm", "EditRst", "EditRs1",
                                "EditRs2", "EditRs3",  "EditRs4", "EditMw"};
 
@@ -72,16 +74,17 @@ class TopographyPage : public ::testing::Test {
   // Types the values of one eye in reading order; an empty value leaves the field as it is.
   void EnterEye(const QString& eye, const QStringList& values) {
     for (int i = 0; i < values.size(); ++i)
-      if (!values[i].isNull()) Type(eye + kInputs[i], values[i]);
+      if (!values[i].isNull()) Type(eye + QString::fromUtf8(kInputs[i]), values[i]);
   }
   std::array<QString, 4> Texts(const QString& eye, const char* stem) {
     std::array<QString, 4> out;
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = Text(eye + stem + QString::number(i + 1));
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = Text(eye + QString::fromUtf8(stem) + QString::number(i + 1));
     return out;
   }
   std::array<QString, 4> Labels(const QString& eye, const char* stem) {
     std::array<QString, 4> out;
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = LabelText(eye + stem + QString::number(i + 1));
+    for (int i = 0; i < 4; ++i)
+      out[static_cast<size_t>(i)] = LabelText(eye + QString::fromUtf8(stem) + QString::number(i + 1));
     return out;
   }
   void Click(const QString& name) {
@@ -98,7 +101,7 @@ class TopographyPage : public ::testing::Test {
 
 using Four = std::array<QString, 4>;
 // The meridians of the sagittal radii under the preset axis 0.
-const Four kStartDirections = {"0°", "90°", "180°", "270°"};
+const Four kStartDirections = {u"0°"_s, u"90°"_s, u"180°"_s, u"270°"_s};
 
 struct ExampleCase {
   const char* eye;
@@ -114,65 +117,65 @@ class TopographyExample : public TopographyPage, public ::testing::WithParamInte
 // Typed with Enter alone, from the flat radius on: every text of the example.
 TEST_P(TopographyExample, TypedWithEnterShowsEveryValue) {
   const ExampleCase& c = GetParam();
-  const QString eye = c.eye;
-  const QString other = eye == "RA" ? "LA" : "RA";
+  const QString eye = QString::fromUtf8(c.eye);
+  const QString other = eye == u"RA"_s ? u"LA"_s : u"RA"_s;
   QStringList typed = kExample;
-  typed[1] = c.axis;
-  Control(eye + "EditRfl")->setFocus();
+  typed[1] = QString::fromUtf8(c.axis);
+  Control(eye + u"EditRfl"_s)->setFocus();
   QApplication::processEvents();
   for (int i = 0; i < typed.size(); ++i) {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->objectName(), eye + kInputs[i]);
+    ASSERT_EQ(w->objectName(), eye + QString::fromUtf8(kInputs[i]));
     QTest::keyClicks(w, typed[i]);
     QTest::keyClick(w, Qt::Key_Return);
     QApplication::processEvents();
   }
   EXPECT_TRUE(messages.log.empty());
 
-  EXPECT_EQ(Text(eye + "EditAxis1"), c.axis1);
-  EXPECT_EQ(Text(eye + "EditToriCentr"), "0,20");
-  EXPECT_EQ(Text(eye + "EditHHAstigCentr"), "-1,27");
-  EXPECT_EQ(Text(eye + "EditToriPeri"), "0,65");
-  EXPECT_EQ(Texts(eye, "EditE"), (Four{"0,62", "0,32", "0,68", "-0,33"}));
-  EXPECT_EQ(Text(eye + "EditEm"), "0,47");
+  EXPECT_EQ(Text(eye + u"EditAxis1"_s), QString::fromUtf8(c.axis1));
+  EXPECT_EQ(Text(eye + u"EditToriCentr"_s), u"0,20"_s);
+  EXPECT_EQ(Text(eye + u"EditHHAstigCentr"_s), u"-1,27"_s);
+  EXPECT_EQ(Text(eye + u"EditToriPeri"_s), u"0,65"_s);
+  EXPECT_EQ(Texts(eye, "EditE"), (Four{u"0,62"_s, u"0,32"_s, u"0,68"_s, u"-0,33"_s}));
+  EXPECT_EQ(Text(eye + u"EditEm"_s), u"0,47"_s);
   EXPECT_EQ(Labels(eye, "Label"), c.directions);
   EXPECT_EQ(Labels(eye, "LabelExz"), c.directions);
-  EXPECT_EQ(Control(eye + "EditRs2")->accessibleDescription(), "Meridian " + c.directions[1]);
+  EXPECT_EQ(Control(eye + u"EditRs2"_s)->accessibleDescription(), u"Meridian "_s + c.directions[1]);
 
-  auto* img = Control<TImageRadius>(eye + "ImageRad");
+  auto* img = Control<TImageRadius>(eye + u"ImageRad"_s);
   EXPECT_FALSE(img->isHidden());
-  EXPECT_EQ(img->Axis(), QString(c.axis).toDouble());
+  EXPECT_EQ(img->Axis(), QString::fromUtf8(c.axis).toDouble());
   EXPECT_EQ(img->Rfl(), 7.80);
   EXPECT_EQ(img->Rst(), 7.60);
   EXPECT_EQ(img->LangIndex(), 2);
   EXPECT_FALSE(img->Picture().isNull());
 
-  const TCornea& cornea = eye == "RA" ? form->objects.CorneaRA : form->objects.CorneaLA;
+  const TCornea& cornea = eye == u"RA"_s ? form->objects.CorneaRA : form->objects.CorneaLA;
   EXPECT_EQ(cornea.R0fl(), 7.80);
   EXPECT_EQ(cornea.Rs3(), 8.10);
   EXPECT_EQ(cornea.MW(), 30);
 
-  EXPECT_TRUE(Shown(eye == "RA" ? "BtnTransferR" : "BtnTransferL"));
-  EXPECT_FALSE(Shown(eye == "RA" ? "BtnTransferL" : "BtnTransferR"));
+  EXPECT_TRUE(Shown(eye == u"RA"_s ? u"BtnTransferR"_s : u"BtnTransferL"_s));
+  EXPECT_FALSE(Shown(eye == u"RA"_s ? u"BtnTransferL"_s : u"BtnTransferR"_s));
   // Enter after the angle reaches the eye's transfer button (shown since the sagittal
   // radii were complete); Enter there moves on without transferring.
-  ASSERT_EQ(QApplication::focusWidget()->objectName(), eye == "RA" ? "BtnTransferR" : "BtnTransferL");
+  ASSERT_EQ(QApplication::focusWidget()->objectName(), eye == u"RA"_s ? u"BtnTransferR"_s : u"BtnTransferL"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(form->PageInFront(), kPageTopographie);
-  if (eye == "RA") {
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), "LAEditRfl");
+  if (eye == u"RA"_s) {
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"LAEditRfl"_s);
   }
   // The other eye's values stay untouched.
-  EXPECT_EQ(Text(other + "EditEm"), "");
+  EXPECT_EQ(Text(other + u"EditEm"_s), u""_s);
   EXPECT_EQ(Labels(other, "Label"), kStartDirections);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, TopographyExample,
-    ::testing::Values(ExampleCase{"RA", "0", "90", {"0°", "90°", "180°", "270°"}},
-                      ExampleCase{"RA", "90", "180", {"90°", "180°", "270°", "360°"}},
-                      ExampleCase{"LA", "0", "90", {"0°", "90°", "180°", "270°"}}));
+    ::testing::Values(ExampleCase{"RA", "0", "90", {u"0°"_s, u"90°"_s, u"180°"_s, u"270°"_s}},
+                      ExampleCase{"RA", "90", "180", {u"90°"_s, u"180°"_s, u"270°"_s, u"360°"_s}},
+                      ExampleCase{"LA", "0", "90", {u"0°"_s, u"90°"_s, u"180°"_s, u"270°"_s}}));
 
 // Each sagittal radius is labelled with the meridian it is used for from the start, before
 // the central radii are typed: a radius typed by its label lands where it belongs. The
@@ -181,68 +184,68 @@ TEST_F(TopographyPage, SagittalRadiiLabelledByTheirMeridianFromTheStart) {
   struct Case {
     const char* axis;  // typed into the axis field; nullptr: the preset 0 as it stands
     Four meridians;
-  } cases[] = {{nullptr, {"0°", "90°", "180°", "270°"}},
-               {"30", {"30°", "120°", "210°", "300°"}},
-               {"180", {"180°", "270°", "360°", "90°"}},
-               {"0", {"0°", "90°", "180°", "270°"}}};
-  for (const QString eye : {"RA", "LA"}) {
+  } cases[] = {{nullptr, {u"0°"_s, u"90°"_s, u"180°"_s, u"270°"_s}},
+               {"30", {u"30°"_s, u"120°"_s, u"210°"_s, u"300°"_s}},
+               {"180", {u"180°"_s, u"270°"_s, u"360°"_s, u"90°"_s}},
+               {"0", {u"0°"_s, u"90°"_s, u"180°"_s, u"270°"_s}}};
+  for (const QString& eye : {u"RA"_s, u"LA"_s}) {
     for (const Case& c : cases) {
       const std::string what = eye.toStdString() + " " + (c.axis ? c.axis : "preset");
-      if (c.axis) Type(eye + "EditAflm", c.axis);
-      ASSERT_EQ(Text(eye + "EditRfl"), "") << what;
+      if (c.axis) Type(eye + u"EditAflm"_s, QString::fromUtf8(c.axis));
+      ASSERT_EQ(Text(eye + u"EditRfl"_s), u""_s) << what;
       EXPECT_EQ(Labels(eye, "Label"), c.meridians) << what;
       EXPECT_EQ(Labels(eye, "LabelExz"), c.meridians) << what;
       for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        const QString spoken = "Meridian " + c.meridians[static_cast<size_t>(i)];
-        EXPECT_EQ(Control(eye + "EditRs" + n)->accessibleDescription(), spoken) << what;
-        EXPECT_EQ(Control(eye + "EditE" + n)->accessibleDescription(), spoken) << what;
+        const QString spoken = u"Meridian "_s + c.meridians[static_cast<size_t>(i)];
+        EXPECT_EQ(Control(eye + u"EditRs"_s + n)->accessibleDescription(), spoken) << what;
+        EXPECT_EQ(Control(eye + u"EditE"_s + n)->accessibleDescription(), spoken) << what;
       }
     }
   }
   // Once complete, the radius labelled 90° is the vertical one: the example typed by its
   // labels gives the example's eccentricities, the same as typed in reading order.
-  EnterEye("RA", kExample);
-  EXPECT_EQ(Labels("RA", "Label"), kStartDirections);
-  EXPECT_EQ(Texts("RA", "EditE"), (Four{"0,62", "0,32", "0,68", "-0,33"}));
+  EnterEye(u"RA"_s, kExample);
+  EXPECT_EQ(Labels(u"RA"_s, "Label"), kStartDirections);
+  EXPECT_EQ(Texts(u"RA"_s, "EditE"), (Four{u"0,62"_s, u"0,32"_s, u"0,68"_s, u"-0,33"_s}));
   EXPECT_TRUE(messages.log.empty());
 }
 
 TEST_F(TopographyPage, OnlyTheCentralRadii) {
-  Type("RAEditRfl", "7,80");
-  Type("RAEditRst", "7,60");
-  EXPECT_EQ(Text("RAEditToriCentr"), "0,20");
-  EXPECT_EQ(Text("RAEditHHAstigCentr"), "-1,27");
-  EXPECT_TRUE(Shown("RAImageRad"));
-  EXPECT_EQ(Labels("RA", "Label"), (Four{"0°", "90°", "180°", "270°"}));
-  EXPECT_EQ(Text("RAEditToriPeri"), "");
-  EXPECT_EQ(Text("RAEditEm"), "");
-  EXPECT_EQ(Texts("RA", "EditE"), (Four{"", "", "", ""}));
-  EXPECT_FALSE(Shown("BtnTransferR"));
+  Type(u"RAEditRfl"_s, u"7,80"_s);
+  Type(u"RAEditRst"_s, u"7,60"_s);
+  EXPECT_EQ(Text(u"RAEditToriCentr"_s), u"0,20"_s);
+  EXPECT_EQ(Text(u"RAEditHHAstigCentr"_s), u"-1,27"_s);
+  EXPECT_TRUE(Shown(u"RAImageRad"_s));
+  EXPECT_EQ(Labels(u"RA"_s, "Label"), (Four{u"0°"_s, u"90°"_s, u"180°"_s, u"270°"_s}));
+  EXPECT_EQ(Text(u"RAEditToriPeri"_s), u""_s);
+  EXPECT_EQ(Text(u"RAEditEm"_s), u""_s);
+  EXPECT_EQ(Texts(u"RA"_s, "EditE"), (Four{u""_s, u""_s, u""_s, u""_s}));
+  EXPECT_FALSE(Shown(u"BtnTransferR"_s));
 }
 
 // An axis of -99 lies inside the field's range but means "no value": the central group
 // and everything drawn from it goes, the sagittal group's value stays.
 TEST_F(TopographyPage, AxisTypedAsMinus99CountsAsNoValue) {
-  EnterEye("RA", kExample);
-  ASSERT_TRUE(Shown("BtnTransferR"));
-  Type("RAEditAflm", "-99");
+  EnterEye(u"RA"_s, kExample);
+  ASSERT_TRUE(Shown(u"BtnTransferR"_s));
+  Type(u"RAEditAflm"_s, u"-99"_s);
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_EQ(Text("RAEditAflm"), "-99");
+  EXPECT_EQ(Text(u"RAEditAflm"_s), u"-99"_s);
   for (const char* name : {"RAEditAxis1", "RAEditToriCentr", "RAEditHHAstigCentr", "RAEditEm"})
-    EXPECT_EQ(Text(name), "") << name;
-  EXPECT_EQ(Texts("RA", "EditE"), (Four{"", "", "", ""}));
+    EXPECT_EQ(Text(QString::fromUtf8(name)), u""_s) << name;
+  EXPECT_EQ(Texts(u"RA"_s, "EditE"), (Four{u""_s, u""_s, u""_s, u""_s}));
   // Without an axis the radii lie at meridians relative to it.
-  const Four relative = {"Achse", "Achse+90°", "Achse+180°", "Achse+270°"};
-  EXPECT_EQ(Labels("RA", "Label"), relative);
-  EXPECT_EQ(Labels("RA", "LabelExz"), relative);
-  EXPECT_FALSE(Shown("RAImageRad"));
-  EXPECT_FALSE(Shown("BtnTransferR"));
-  EXPECT_EQ(Text("RAEditToriPeri"), "0,65");
+  const Four relative = {u"Achse"_s, u"Achse+90°"_s, u"Achse+180°"_s, u"Achse+270°"_s};
+  EXPECT_EQ(Labels(u"RA"_s, "Label"), relative);
+  EXPECT_EQ(Labels(u"RA"_s, "LabelExz"), relative);
+  EXPECT_FALSE(Shown(u"RAImageRad"_s));
+  EXPECT_FALSE(Shown(u"BtnTransferR"_s));
+  EXPECT_EQ(Text(u"RAEditToriPeri"_s), u"0,65"_s);
 
-  Type("RAEditAflm", "0");
-  EXPECT_EQ(Text("RAEditEm"), "0,47");
-  EXPECT_TRUE(Shown("BtnTransferR"));
+  Type(u"RAEditAflm"_s, u"0"_s);
+  EXPECT_EQ(Text(u"RAEditEm"_s), u"0,47"_s);
+  EXPECT_TRUE(Shown(u"BtnTransferR"_s));
 }
 
 TEST_F(TopographyPage, RefusedInputIsReportedAndEmptied) {
@@ -260,62 +263,62 @@ TEST_F(TopographyPage, RefusedInputIsReportedAndEmptied) {
        "bis 20,00"},
   };
   for (const auto& c : cases) {
-    EnterEye("RA", kExample);
-    ASSERT_TRUE(Shown("BtnTransferR")) << c.field;
+    EnterEye(u"RA"_s, kExample);
+    ASSERT_TRUE(Shown(u"BtnTransferR"_s)) << c.field;
     messages.Clear();
-    Type(c.field, c.typed);
+    Type(QString::fromUtf8(c.field), QString::fromUtf8(c.typed));
     ASSERT_EQ(messages.Texts(Kind::Error).size(), 1u) << c.field;
-    EXPECT_EQ(messages.Texts(Kind::Error)[0], c.message);
-    EXPECT_EQ(Text(c.field), "") << c.field;
-    EXPECT_EQ(Text("RAEditEm"), "") << c.field;
-    EXPECT_FALSE(Shown("BtnTransferR")) << c.field;
+    EXPECT_EQ(messages.Texts(Kind::Error)[0], QString::fromUtf8(c.message));
+    EXPECT_EQ(Text(QString::fromUtf8(c.field)), u""_s) << c.field;
+    EXPECT_EQ(Text(u"RAEditEm"_s), u""_s) << c.field;
+    EXPECT_FALSE(Shown(u"BtnTransferR"_s)) << c.field;
   }
 }
 
 // Each eye offers its transfer exactly while its values are complete, whichever eye's
 // field was left last.
 TEST_F(TopographyPage, EachEyeOffersItsTransferWhileComplete) {
-  EnterEye("RA", kExample);
-  EnterEye("LA", kExample);
-  EXPECT_TRUE(Shown("BtnTransferR"));
-  EXPECT_TRUE(Shown("BtnTransferL"));
-  Type("RAEditRs2", "");
-  EXPECT_FALSE(Shown("BtnTransferR"));
-  EXPECT_TRUE(Shown("BtnTransferL"));
-  Type("LAEditMw", "25");
-  EXPECT_FALSE(Shown("BtnTransferR"));
-  EXPECT_TRUE(Shown("BtnTransferL"));
-  Type("RAEditRs2", "7,90");
-  EXPECT_TRUE(Shown("BtnTransferR"));
+  EnterEye(u"RA"_s, kExample);
+  EnterEye(u"LA"_s, kExample);
+  EXPECT_TRUE(Shown(u"BtnTransferR"_s));
+  EXPECT_TRUE(Shown(u"BtnTransferL"_s));
+  Type(u"RAEditRs2"_s, u""_s);
+  EXPECT_FALSE(Shown(u"BtnTransferR"_s));
+  EXPECT_TRUE(Shown(u"BtnTransferL"_s));
+  Type(u"LAEditMw"_s, u"25"_s);
+  EXPECT_FALSE(Shown(u"BtnTransferR"_s));
+  EXPECT_TRUE(Shown(u"BtnTransferL"_s));
+  Type(u"RAEditRs2"_s, u"7,90"_s);
+  EXPECT_TRUE(Shown(u"BtnTransferR"_s));
 }
 
 TEST_F(TopographyPage, ResetClearsEverythingAndTakesTheTransferAway) {
-  EnterEye("RA", kExample);
-  Type("RAEditAflm", "90");
-  ASSERT_TRUE(Shown("BtnTransferR"));
+  EnterEye(u"RA"_s, kExample);
+  Type(u"RAEditAflm"_s, u"90"_s);
+  ASSERT_TRUE(Shown(u"BtnTransferR"_s));
   form->Reset();
-  for (const QString eye : {"RA", "LA"}) {
-    EXPECT_EQ(Text(eye + "EditAflm"), "0");
-    EXPECT_EQ(Text(eye + "EditAxis1"), "90");
-    EXPECT_EQ(Text(eye + "EditMw"), "30");
+  for (const QString& eye : {u"RA"_s, u"LA"_s}) {
+    EXPECT_EQ(Text(eye + u"EditAflm"_s), u"0"_s);
+    EXPECT_EQ(Text(eye + u"EditAxis1"_s), u"90"_s);
+    EXPECT_EQ(Text(eye + u"EditMw"_s), u"30"_s);
     for (const char* name : {"EditRfl", "EditRst", "EditRs1", "EditRs4", "EditEm", "EditToriCentr",
                              "EditToriPeri", "EditHHAstigCentr", "EditE1", "EditE4"})
-      EXPECT_EQ(Text(eye + name), "") << (eye + name).toStdString();
+      EXPECT_EQ(Text(eye + QString::fromUtf8(name)), u""_s) << (eye + QString::fromUtf8(name)).toStdString();
     EXPECT_EQ(Labels(eye, "Label"), kStartDirections);
-    EXPECT_FALSE(Shown(eye + "ImageRad"));
-    EXPECT_EQ(Control<TImageRadius>(eye + "ImageRad")->LangIndex(), 2);
+    EXPECT_FALSE(Shown(eye + u"ImageRad"_s));
+    EXPECT_EQ(Control<TImageRadius>(eye + u"ImageRad"_s)->LangIndex(), 2);
   }
   // A transfer now would empty the first-fit page's radii.
-  EXPECT_FALSE(Shown("BtnTransferR"));
+  EXPECT_FALSE(Shown(u"BtnTransferR"_s));
   ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RAEditRfl");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RAEditRfl"_s);
   EXPECT_TRUE(messages.log.empty());
 
   // The reset at start, with another page in front, leaves the focus where it is.
   form->BringToFront(kPageFirstFit);
-  Control("RAEditFitSph")->setFocus();
+  Control(u"RAEditFitSph"_s)->setFocus();
   form->ResetAtStart(kPageTopographie);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RAEditFitSph");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RAEditFitSph"_s);
 }
 
 // Each eye's button fills the first-fit fields of that eye only and brings the page to
@@ -323,36 +326,36 @@ TEST_F(TopographyPage, ResetClearsEverythingAndTakesTheTransferAway) {
 // astigmatism and, for a complete eye, the proposal with its question; the focus on the
 // eye's first empty input, or on its proposal's copy button.
 TEST_F(TopographyPage, TransferActsAsTypingTheValues) {
-  for (const QString eye : {"LA", "RA"}) {
-    const QString other = eye == "RA" ? "LA" : "RA";
+  for (const QString& eye : {u"LA"_s, u"RA"_s}) {
+    const QString other = eye == u"RA"_s ? u"LA"_s : u"RA"_s;
     form->BringToFront(kPageFirstFit);
-    Type(eye + "EditFitSph", "-3");
-    Type(eye + "EditFitCyl", "-2,25");  // a residual cylinder: the prism question
-    Type(eye + "EditFitAxis", "180");
-    Type(eye + "EditFitHSA", "12");
-    ASSERT_FALSE(Shown(eye + "GroupBoxFit"));
+    Type(eye + u"EditFitSph"_s, u"-3"_s);
+    Type(eye + u"EditFitCyl"_s, u"-2,25"_s);  // a residual cylinder: the prism question
+    Type(eye + u"EditFitAxis"_s, u"180"_s);
+    Type(eye + u"EditFitHSA"_s, u"12"_s);
+    ASSERT_FALSE(Shown(eye + u"GroupBoxFit"_s));
     form->BringToFront(kPageTopographie);
     EnterEye(eye, kExample);
     messages.Clear();
     messages.answers = {false};
-    const QString otherBefore = Text(other + "EditFitRfl");
+    const QString otherBefore = Text(other + u"EditFitRfl"_s);
 
-    Click(eye == "RA" ? "BtnTransferR" : "BtnTransferL");
+    Click(eye == u"RA"_s ? u"BtnTransferR"_s : u"BtnTransferL"_s);
     EXPECT_EQ(form->PageInFront(), kPageFirstFit);
-    EXPECT_EQ(Text(eye + "EditFitRfl"), "7.80");
-    EXPECT_EQ(Text(eye + "EditFitRst"), "7.60");
-    EXPECT_EQ(Text(eye + "EditFitExz"), "0,47");
-    EXPECT_EQ(Text(eye + "EditFitAflm"), "0");
-    EXPECT_EQ(Text(other + "EditFitRfl"), otherBefore) << eye.toStdString();
+    EXPECT_EQ(Text(eye + u"EditFitRfl"_s), u"7.80"_s);
+    EXPECT_EQ(Text(eye + u"EditFitRst"_s), u"7.60"_s);
+    EXPECT_EQ(Text(eye + u"EditFitExz"_s), u"0,47"_s);
+    EXPECT_EQ(Text(eye + u"EditFitAflm"_s), u"0"_s);
+    EXPECT_EQ(Text(other + u"EditFitRfl"_s), otherBefore) << eye.toStdString();
     EXPECT_EQ(messages.Texts(Kind::Confirm),
-              std::vector<QString>{"Restzylinder (-0,90dpt) erwartet. Stabilisierungs-Prisma gewünscht?"});
-    EXPECT_TRUE(Shown(eye + "GroupBoxFit"));
-    EXPECT_TRUE(Shown(eye + "ImageRadFit"));
-    EXPECT_EQ(Text(eye + "EditFitHHAstig"), "-1,27");
-    EXPECT_EQ(Text(eye + "EditFitR0fl"), "7,85");
-    EXPECT_FALSE(firstFit->State(eye == "RA" ? 0 : 1).start);
+              std::vector<QString>{u"Restzylinder (-0,90dpt) erwartet. Stabilisierungs-Prisma gewünscht?"_s});
+    EXPECT_TRUE(Shown(eye + u"GroupBoxFit"_s));
+    EXPECT_TRUE(Shown(eye + u"ImageRadFit"_s));
+    EXPECT_EQ(Text(eye + u"EditFitHHAstig"_s), u"-1,27"_s);
+    EXPECT_EQ(Text(eye + u"EditFitR0fl"_s), u"7,85"_s);
+    EXPECT_FALSE(firstFit->State(eye == u"RA"_s ? 0 : 1).start);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), eye + "BtnfitToClipboard");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), eye + u"BtnfitToClipboard"_s);
   }
 
   // Without a refraction: the cornea's values, no proposal, the focus where typing goes on.
@@ -360,12 +363,12 @@ TEST_F(TopographyPage, TransferActsAsTypingTheValues) {
   form->Reset();
   form->BringToFront(kPageTopographie);
   messages.Clear();
-  Click("BtnTransferL");
+  Click(u"BtnTransferL"_s);
   EXPECT_TRUE(messages.log.empty());
-  EXPECT_FALSE(Shown("LAGroupBoxFit"));
-  EXPECT_TRUE(Shown("LAImageRadFit"));
-  EXPECT_EQ(Text("LAEditFitHHAstig"), "-1,27");
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "LAEditFitSph");
+  EXPECT_FALSE(Shown(u"LAGroupBoxFit"_s));
+  EXPECT_TRUE(Shown(u"LAImageRadFit"_s));
+  EXPECT_EQ(Text(u"LAEditFitHHAstig"_s), u"-1,27"_s);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"LAEditFitSph"_s);
 }
 
 // A proposal made from other radii gives way to the one of the transferred radii.
@@ -374,64 +377,64 @@ TEST_F(TopographyPage, TransferReplacesTheProposalOfTheOldValues) {
   for (const auto& [field, value] : {std::pair{"EditFitRfl", "8.20"}, {"EditFitRst", "8.00"}, {"EditFitAflm", "0"},
                                      {"EditFitExz", "0.45"}, {"EditFitHHdia", "11.5"}, {"EditFitSph", "-3"},
                                      {"EditFitCyl", "-1"}, {"EditFitAxis", "180"}, {"EditFitHSA", "12"}})
-    Type(QString("RA") + field, value);
-  ASSERT_TRUE(Shown("RAGroupBoxFit"));
-  ASSERT_EQ(Text("RAEditFitR0fl"), "8,25");
+    Type(u"RA"_s + QString::fromUtf8(field), QString::fromUtf8(value));
+  ASSERT_TRUE(Shown(u"RAGroupBoxFit"_s));
+  ASSERT_EQ(Text(u"RAEditFitR0fl"_s), u"8,25"_s);
   form->BringToFront(kPageTopographie);
-  EnterEye("RA", kExample);
-  Click("BtnTransferR");
-  EXPECT_TRUE(Shown("RAGroupBoxFit"));
-  EXPECT_EQ(Text("RAEditFitR0fl"), "7,85");
-  EXPECT_EQ(Text("RAEditFitHHAstig"), "-1,27");
+  EnterEye(u"RA"_s, kExample);
+  Click(u"BtnTransferR"_s);
+  EXPECT_TRUE(Shown(u"RAGroupBoxFit"_s));
+  EXPECT_EQ(Text(u"RAEditFitR0fl"_s), u"7,85"_s);
+  EXPECT_EQ(Text(u"RAEditFitHHAstig"_s), u"-1,27"_s);
 }
 
 // Alt+W while a sagittal radius is being typed: the radius is left first, so the mean
 // eccentricity transferred is the one of the value typed.
 TEST_F(TopographyPage, TransferByItsAltLetterLeavesTheFieldFirst) {
-  EnterEye("RA", kExample);
-  ASSERT_EQ(Text("RAEditEm"), "0,47");
-  EXPECT_EQ(Control<QPushButton>("BtnTransferR")->text(), "&Werte übertragen");
-  EXPECT_EQ(Control<QPushButton>("BtnTransferL")->text(), "Werte über&tragen");
-  TOrvekEdit* rs1 = Control("RAEditRs1");
+  EnterEye(u"RA"_s, kExample);
+  ASSERT_EQ(Text(u"RAEditEm"_s), u"0,47"_s);
+  EXPECT_EQ(Control<QPushButton>(u"BtnTransferR"_s)->text(), u"&Werte übertragen"_s);
+  EXPECT_EQ(Control<QPushButton>(u"BtnTransferL"_s)->text(), u"Werte über&tragen"_s);
+  TOrvekEdit* rs1 = Control(u"RAEditRs1"_s);
   rs1->setFocus();
   QApplication::processEvents();
   rs1->selectAll();
-  QTest::keyClicks(rs1, "8,20");
+  QTest::keyClicks(rs1, u"8,20"_s);
   QTest::keyClick(rs1, Qt::Key_W, Qt::AltModifier);
   QTRY_COMPARE(form->PageInFront(), static_cast<int>(kPageFirstFit));
-  EXPECT_EQ(Text("RAEditEm"), "0,52");
-  EXPECT_EQ(Text("RAEditFitExz"), "0,52");
+  EXPECT_EQ(Text(u"RAEditEm"_s), u"0,52"_s);
+  EXPECT_EQ(Text(u"RAEditFitExz"_s), u"0,52"_s);
 }
 
 // A mean eccentricity beyond the first-fit field's range is refused there as if typed.
 // The example typed as keratometer readings: the same values, and each radius field says
 // what it made of its reading beside the meridian it stands for.
 TEST_F(TopographyPage, RadiiTypedAsKeratometerReadings) {
-  EnterEye("RA", kExample);
-  const auto expected = Texts("RA", "EditE");
-  const QString em = Text("RAEditEm");
-  EnterEye("LA", {"43,25", "0", "44,41", "42,19", "42,72", "41,67", "43,83", "30"});
-  EXPECT_EQ(Texts("LA", "EditE"), expected);
-  EXPECT_EQ(Text("LAEditEm"), em);
-  EXPECT_EQ(Text("LAEditRs2"), "7.90");
-  EXPECT_EQ(Control("LAEditRs2")->accessibleDescription(), "Meridian 90°; 42,72 dpt → 7,90 mm");
-  EXPECT_EQ(Control("LAEditRst")->toolTip(), "44,41 dpt → 7,60 mm");
+  EnterEye(u"RA"_s, kExample);
+  const auto expected = Texts(u"RA"_s, "EditE");
+  const QString em = Text(u"RAEditEm"_s);
+  EnterEye(u"LA"_s, {u"43,25"_s, u"0"_s, u"44,41"_s, u"42,19"_s, u"42,72"_s, u"41,67"_s, u"43,83"_s, u"30"_s});
+  EXPECT_EQ(Texts(u"LA"_s, "EditE"), expected);
+  EXPECT_EQ(Text(u"LAEditEm"_s), em);
+  EXPECT_EQ(Text(u"LAEditRs2"_s), u"7.90"_s);
+  EXPECT_EQ(Control(u"LAEditRs2"_s)->accessibleDescription(), u"Meridian 90°; 42,72 dpt → 7,90 mm"_s);
+  EXPECT_EQ(Control(u"LAEditRst"_s)->toolTip(), u"44,41 dpt → 7,60 mm"_s);
   // The axis moves the meridians; the note stays with its value.
-  Type("LAEditAflm", "90");
-  EXPECT_EQ(Control("LAEditRs2")->accessibleDescription(), "Meridian 180°; 42,72 dpt → 7,90 mm");
+  Type(u"LAEditAflm"_s, u"90"_s);
+  EXPECT_EQ(Control(u"LAEditRs2"_s)->accessibleDescription(), u"Meridian 180°; 42,72 dpt → 7,90 mm"_s);
   EXPECT_TRUE(messages.log.empty());
 }
 
 TEST_F(TopographyPage, TransferredValueOutOfTheFirstFitRangeIsRefused) {
-  EnterEye("RA", {"7,80", "0", "7,60", "9,50", "9,40", "9,60", "9,20", "30"});
-  ASSERT_EQ(Text("RAEditEm"), "1,15");
-  Click("BtnTransferR");
+  EnterEye(u"RA"_s, {u"7,80"_s, u"0"_s, u"7,60"_s, u"9,50"_s, u"9,40"_s, u"9,60"_s, u"9,20"_s, u"30"_s});
+  ASSERT_EQ(Text(u"RAEditEm"_s), u"1,15"_s);
+  Click(u"BtnTransferR"_s);
   ASSERT_EQ(messages.Texts(Kind::Error).size(), 1u);
   EXPECT_EQ(messages.Texts(Kind::Error)[0],
-            "Der angegebene Wert für [Exzentrizität] ist außerhalb des zulässigen Bereichs von -1,00 bis 1,00");
-  EXPECT_EQ(Text("RAEditFitExz"), "");
-  EXPECT_EQ(Text("RAEditFitRfl"), "7.80");
-  EXPECT_EQ(QApplication::focusWidget(), Control("RAEditFitExz"));
+            u"Der angegebene Wert für [Exzentrizität] ist außerhalb des zulässigen Bereichs von -1,00 bis 1,00"_s);
+  EXPECT_EQ(Text(u"RAEditFitExz"_s), u""_s);
+  EXPECT_EQ(Text(u"RAEditFitRfl"_s), u"7.80"_s);
+  EXPECT_EQ(QApplication::focusWidget(), Control(u"RAEditFitExz"_s));
 }
 
 TEST_F(TopographyPage, FieldsNamesAndEnterOrder) {
@@ -452,36 +455,36 @@ TEST_F(TopographyPage, FieldsNamesAndEnterOrder) {
       {"EditMw", 0, 1, 15, 35, "Messwinkel"},
   };
   std::vector<QWidget*> order;
-  for (const QString eye : {"RA", "LA"}) {
+  for (const QString& eye : {u"RA"_s, u"LA"_s}) {
     for (const Field& f : fields) {
-      TOrvekEdit* e = Control(eye + f.name);
+      TOrvekEdit* e = Control(eye + QString::fromUtf8(f.name));
       ASSERT_NE(e, nullptr);
       EXPECT_EQ(e->Digits(), f.digits) << f.name;
       EXPECT_EQ(e->RoundIt(), f.step) << f.name;
       EXPECT_EQ(e->MinValue(), f.min) << f.name;
       EXPECT_EQ(e->MaxValue(), f.max) << f.name;
       EXPECT_EQ(e->DefaultValue(), -99) << f.name;
-      EXPECT_EQ(e->DATField(), f.displayName) << f.name;
+      EXPECT_EQ(e->DATField(), QString::fromUtf8(f.displayName)) << f.name;
       order.push_back(e);
     }
-    order.push_back(Control<QWidget>(eye == "RA" ? "BtnTransferR" : "BtnTransferL"));
-    EXPECT_FALSE(Control(eye + "EditAxis1")->isEnabled());
-    EXPECT_NE(Control<QWidget>(eye == "RA" ? "GroupBoxTopoRA" : "GroupBoxTopoLA"), nullptr);
+    order.push_back(Control<QWidget>(eye == u"RA"_s ? u"BtnTransferR"_s : u"BtnTransferL"_s));
+    EXPECT_FALSE(Control(eye + u"EditAxis1"_s)->isEnabled());
+    EXPECT_NE(Control<QWidget>(eye == u"RA"_s ? u"GroupBoxTopoRA"_s : u"GroupBoxTopoLA"_s), nullptr);
   }
   for (size_t i = 0; i + 1 < order.size(); ++i)
     EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1])
         << order[i]->objectName().toStdString() << " -> " << order[i + 1]->objectName().toStdString();
   // Enter goes the same way; after the left eye's transfer comes the right eye's flat radius
   // again, never the tab bar.
-  EnterEye("RA", kExample);
-  EnterEye("LA", kExample);
-  ASSERT_EQ(QApplication::focusWidget()->objectName(), "BtnTransferL");
+  EnterEye(u"RA"_s, kExample);
+  EnterEye(u"LA"_s, kExample);
+  ASSERT_EQ(QApplication::focusWidget()->objectName(), u"BtnTransferL"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RAEditRfl");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RAEditRfl"_s);
   EXPECT_EQ(form->PageInFront(), kPageTopographie);
 
   // Every field and button says what it is and for which eye, each name once on the page.
-  EnterEye("RA", kExample);
+  EnterEye(u"RA"_s, kExample);
   QWidget* topo = form->Page(kPageTopographie);
   QList<QWidget*> controls;
   for (auto* w : topo->findChildren<TOrvekEdit*>()) controls << w;
@@ -492,27 +495,27 @@ TEST_F(TopographyPage, FieldsNamesAndEnterOrder) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     const QString name = a->text(QAccessible::Name);
-    const bool right = w->objectName().startsWith("RA") || w->objectName().endsWith("R");
-    EXPECT_TRUE(name.endsWith(right ? ", rechtes Auge" : ", linkes Auge"))
+    const bool right = w->objectName().startsWith(u"RA"_s) || w->objectName().endsWith(u"R"_s);
+    EXPECT_TRUE(name.endsWith(right ? u", rechtes Auge"_s : u", linkes Auge"_s))
         << w->objectName().toStdString() << ": " << name.toStdString();
     EXPECT_FALSE(seen.contains(name)) << name.toStdString();
     seen.insert(name);
   }
-  EXPECT_TRUE(seen.contains("Sagittalradius 1, linkes Auge"));
-  EXPECT_TRUE(seen.contains("Werte in den Anpassvorschlag übertragen, rechtes Auge"));
+  EXPECT_TRUE(seen.contains(u"Sagittalradius 1, linkes Auge"_s));
+  EXPECT_TRUE(seen.contains(u"Werte in den Anpassvorschlag übertragen, rechtes Auge"_s));
 }
 
 // What the page shows equals what quon-calc topo prints for the same typed values.
 TEST_F(TopographyPage, ShowsWhatTheCommandLinePrints) {
   const QStringList cases[] = {
       kExample,
-      {"7,80", "90", "7,60", "8,00", "7,90", "8,10", "7,70", "30"},
-      {"7,45", "120", "7,85", "7,20", "8,30", "7,95", "8,05", "20"},
-      {"8,10", "45", "7,30", "7,90", "7,70", "8,60", "7,00", "35"},
-      {"7,70", "180", "7,70", "7,70", "7,70", "7,70", "7,70", "15"},
+      {u"7,80"_s, u"90"_s, u"7,60"_s, u"8,00"_s, u"7,90"_s, u"8,10"_s, u"7,70"_s, u"30"_s},
+      {u"7,45"_s, u"120"_s, u"7,85"_s, u"7,20"_s, u"8,30"_s, u"7,95"_s, u"8,05"_s, u"20"_s},
+      {u"8,10"_s, u"45"_s, u"7,30"_s, u"7,90"_s, u"7,70"_s, u"8,60"_s, u"7,00"_s, u"35"_s},
+      {u"7,70"_s, u"180"_s, u"7,70"_s, u"7,70"_s, u"7,70"_s, u"7,70"_s, u"7,70"_s, u"15"_s},
   };
   for (const QStringList& typed : cases) {
-    EnterEye("RA", typed);
+    EnterEye(u"RA"_s, typed);
     std::vector<std::string> args = {"topo"};
     const char* options[] = {"--rfl", "--aflm", "--rst", "--rs1", "--rs2", "--rs3", "--rs4", "--mw"};
     for (int i = 0; i < typed.size(); ++i) {
@@ -521,15 +524,16 @@ TEST_F(TopographyPage, ShowsWhatTheCommandLinePrints) {
     }
     const CliRun cli = Calc(args, ',');
     ASSERT_EQ(cli.status, 0) << cli.err;
-    std::string shown = "Torizität zentral: " + Text("RAEditToriCentr").toStdString() + " mm\n" +
-                        "Astig. HH zentral: " + Text("RAEditHHAstigCentr").toStdString() + " dpt\n" +
-                        "Torizität peripher: " + Text("RAEditToriPeri").toStdString() + " mm\n" +
-                        "Exzentr. gesamt: " + Text("RAEditEm").toStdString() + "\n";
+    std::string shown = "Torizität zentral: " + Text(u"RAEditToriCentr"_s).toStdString() + " mm\n" +
+                        "Astig. HH zentral: " + Text(u"RAEditHHAstigCentr"_s).toStdString() + " dpt\n" +
+                        "Torizität peripher: " + Text(u"RAEditToriPeri"_s).toStdString() + " mm\n" +
+                        "Exzentr. gesamt: " + Text(u"RAEditEm"_s).toStdString() + "\n";
     for (int i = 1; i <= 4; ++i)
-      shown += "Exzentr. " + LabelText(QString("RALabelExz%1").arg(i)).toStdString() + ": " +
-               Text(QString("RAEditE%1").arg(i)).toStdString() + "\n";
-    shown += "Achse steil: " + Text("RAEditAxis1").toStdString() + "°\n";
-    EXPECT_EQ(shown, cli.out) << typed.join(' ').toStdString();
+      shown += "Exzentr. " + LabelText(u"RALabelExz%1"_s.arg(i)).toStdString() + ": " +
+               Text(u"RAEditE%1"_s.arg(i)).toStdString() + "\n";
+    shown += "Achse steil: " + Text(u"RAEditAxis1"_s).toStdString() + "°\n";
+    EXPECT_EQ(shown, cli.out) << typed.join(QLatin1Char(' ')).toStdString();
+
   }
 }
 

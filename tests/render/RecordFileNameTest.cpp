@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ControlCharacters", "Anna\tB\nC\r\x7F", "Anpassung_2026-03-05_Anna_B_C__.pdf"},
         NameCase{"C1ControlAndBrokenUtf8", "A\xC2\x85Z \xC3(x) \xE0\x80\x80", "Anpassung_2026-03-05_A_Z _(x) ___.pdf"},
         NameCase{"TrailingDotDropped", "Dr. Weiß.", "Anpassung_2026-03-05_Dr. Weiß.pdf"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RecordTime, DatesAreZeroPaddedAndIndependentOfTheLocale) {
   const record::RecordTime t{2026, 3, 5, 9, 7};
