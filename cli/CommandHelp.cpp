@@ -204,7 +204,9 @@ std::vector<CommandHelp> MakeHelps() {
          q.rangeChecked = e.rangeChecked = false;
          return std::vector<OptionHelp>{q, e, Json()};
        }(),
-       "Genau eine der Angaben --q und --ecc; -999 oder weniger gilt als leeres Feld."},
+       "Genau eine der Angaben --q und --ecc; -999 oder weniger gilt als leeres Feld. "
+       "Q = -e²: eine prolate Hornhaut (Q negativ) hat eine positive Exzentrizität, eine oblate "
+       "(Q positiv) eine negative, z. B. Q -0,30 → e 0,55 und Q +0,30 → e -0,55."},
   };
 }
 
