@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QFont>
 #include <QHideEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -22,6 +24,12 @@ TAccountView::TAccountView(QWidget* window, const QString& name, const QString& 
   setModal(false);
   setAccessibleName(title);
   auto* layout = new QVBoxLayout(this);
+  // The title also inside the window: not every desktop shows the window's own.
+  QLabel* heading = NewLabel(title, this, name + QStringLiteral("Title"));
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  layout->addWidget(heading);
   fText = new QPlainTextEdit(this);
   fText->setObjectName(name + QStringLiteral("Text"));
   fText->setReadOnly(true);
