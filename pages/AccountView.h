@@ -24,8 +24,7 @@ class TAccountView : public QDialog {
 
   // name: the window's object name, its controls' names begin with it ("RAFitAccount");
   // title: what the account is of, for which eye; spoken: the text's accessible name.
-  TAccountView(QWidget* window, const QString& name, const QString& title, const QString& spoken,
-               TLines lines);
+  TAccountView(QWidget* window, const QString& name, const QString& title, const QString& spoken, TLines lines);
 
   // Shows the window with the present account, or raises it when it is open.
   void Open();

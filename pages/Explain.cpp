@@ -120,8 +120,7 @@ std::optional<double> NamedValue(const TTrace& trace, std::string_view name) {
   return value;
 }
 
-std::vector<std::string> EyeAccount::Lines(bool resultShown, std::string_view noResult,
-                                           char separator) const {
+std::vector<std::string> EyeAccount::Lines(bool resultShown, std::string_view noResult, char separator) const {
   if (resultShown && result_) return ExplainLines(*result_, separator);
   std::vector<std::string> lines{std::string(noResult)};
   if (refused_)

@@ -192,12 +192,10 @@ bool EccentricityUnsuitable(double eccentricity, TTrace* trace) {
         anyPassing = true;
       }
       trace->Stop("suitability",
-                  std::string("Eignungsprüfung: Exzentrizität ") +
-                      (below ? "{<} liegt unter" : "{>} liegt über") +
+                  std::string("Eignungsprüfung: Exzentrizität ") + (below ? "{<} liegt unter" : "{>} liegt über") +
                       " {} (geeignet: nicht unter {} und nicht über {}, mit zwei Dezimalen {} bis {}); "
                       "die Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag",
-                  {Plain(eccentricity, 2), below ? from : to, from, to, Plain(firstPassing, 2),
-                   Plain(lastPassing, 2)});
+                  {Plain(eccentricity, 2), below ? from : to, from, to, Plain(firstPassing, 2), Plain(lastPassing, 2)});
     } else {
       trace->Decision("suitability", "suitable",
                       "Eignungsprüfung: Exzentrizität {} liegt nicht unter {} und nicht über {}: "

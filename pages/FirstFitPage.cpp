@@ -21,8 +21,8 @@
 #include "controls/EyeNames.h"
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
-#include "pages/AccountView.h"
 #include "engine/CalculationTORIC.h"
+#include "pages/AccountView.h"
 #include "pages/PageSupport.h"
 
 
@@ -59,8 +59,8 @@ void TFirstFitPage::SetTabOrder() {
     order.insert(order.end(), inputs.begin(), inputs.end());
   }
   for (const Eye& e : eyes_)
-    order.insert(order.end(), {e.EditFitR0fl, e.EditFitR0st, e.EditFitDg, e.EditFitDptfl, e.EditFitDptst,
-                               e.EditFitPrs, e.BtnCopy, e.BtnFitAccount, e.EditFitA});
+    order.insert(order.end(), {e.EditFitR0fl, e.EditFitR0st, e.EditFitDg, e.EditFitDptfl, e.EditFitDptst, e.EditFitPrs,
+                               e.BtnCopy, e.BtnFitAccount, e.EditFitA});
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   // Enter walks the inputs the same way, then goes to the shown proposals' copy buttons;
   // a changed result field moves on as Tab does.
@@ -195,14 +195,14 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   r->addWidget(eye.EditFitHSA0, 2, 3);
   r->addWidget(eye.BtnCalculate, 1, 4);
   // The account of the eye's proposal, or why there is none, opens beside the page.
-  eye.FitAccount = new TAccountView(
-      column->window(), p + QStringLiteral("FitAccount"),
-      right ? QStringLiteral("Rechenweg des Vorschlags für das rechte Auge")
-            : QStringLiteral("Rechenweg des Vorschlags für das linke Auge"),
-      ForEye(QStringLiteral("Rechenweg des Vorschlags"), right), [&eye, right] {
-        return eye.account.Lines(!eye.GroupBoxFit->isHidden(), firstfit::NoResultAccount(right),
-                                 LocaleDecimalSeparator());
-      });
+  eye.FitAccount =
+      new TAccountView(column->window(), p + QStringLiteral("FitAccount"),
+                       right ? QStringLiteral("Rechenweg des Vorschlags für das rechte Auge")
+                             : QStringLiteral("Rechenweg des Vorschlags für das linke Auge"),
+                       ForEye(QStringLiteral("Rechenweg des Vorschlags"), right), [&eye, right] {
+                         return eye.account.Lines(!eye.GroupBoxFit->isHidden(), firstfit::NoResultAccount(right),
+                                                  LocaleDecimalSeparator());
+                       });
   eye.BtnFitAccount = NewAccountButton(ref, p + QStringLiteral("BtnFitAccount"),
                                        QStringLiteral("Rechenweg des Vorschlags"), right, eye.FitAccount);
   r->addWidget(eye.BtnFitAccount, 2, 4);
@@ -440,9 +440,7 @@ TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
     case firstfit::ProposalStatus::Failed:
       host_.Messages().Error(QString::fromUtf8(firstfit::kMsgProposeFailed));
       return EyeOutcome::Failed;
-    case firstfit::ProposalStatus::NotConvertible:
-      ReportNotConvertible(eye);
-      return EyeOutcome::Failed;
+    case firstfit::ProposalStatus::NotConvertible: ReportNotConvertible(eye); return EyeOutcome::Failed;
     case firstfit::ProposalStatus::OutOfRange:
       host_.Messages().Error(Q(outcome.message));
       [[fallthrough]];

@@ -127,8 +127,7 @@ class TFirstFitPage : public QObject {
   // is dropped (and a box still showing their proposal hidden), the open window updated.
   void FollowAccounts();
   // Keeps the account of an eye's proposal (or of its refusal) with the inputs it is of.
-  void KeepAccount(Eye& eye, const firstfit::EyeInput& in, const firstfit::ProposalOutcome& outcome,
-                   TTrace trace);
+  void KeepAccount(Eye& eye, const firstfit::EyeInput& in, const firstfit::ProposalOutcome& outcome, TTrace trace);
   // The refraction of an eye cannot be carried to the cornea: said once for its values.
   void ReportNotConvertible(Eye& eye);
 

@@ -236,14 +236,14 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   f->addWidget(eye.ComboBoxRZMat, 0, 1);
   f->setColumnStretch(2, 1);
   // The account of the eye's lens, or why there is none, opens beside the page.
-  eye.RefitAccount = new TAccountView(
-      column->window(), p + QStringLiteral("RefitAccount"),
-      right ? QStringLiteral("Rechenweg der Rezeptlinse für das rechte Auge")
-            : QStringLiteral("Rechenweg der Rezeptlinse für das linke Auge"),
-      ForEye(QStringLiteral("Rechenweg der Rezeptlinse"), right), [&eye, right] {
-        return eye.account.Lines(!eye.GroupBoxFinal->isHidden(), refit::NoResultAccount(right),
-                                 LocaleDecimalSeparator());
-      });
+  eye.RefitAccount =
+      new TAccountView(column->window(), p + QStringLiteral("RefitAccount"),
+                       right ? QStringLiteral("Rechenweg der Rezeptlinse für das rechte Auge")
+                             : QStringLiteral("Rechenweg der Rezeptlinse für das linke Auge"),
+                       ForEye(QStringLiteral("Rechenweg der Rezeptlinse"), right), [&eye, right] {
+                         return eye.account.Lines(!eye.GroupBoxFinal->isHidden(), refit::NoResultAccount(right),
+                                                  LocaleDecimalSeparator());
+                       });
 
   eye.PanelRadius = new QWidget(final);
   eye.PanelRadius->setObjectName(p + QStringLiteral("PanelRadius"));
@@ -518,8 +518,8 @@ bool TRefitPage::CalculateRefitLens(Eye& eye) {
   // The account begins with the checks of the trial lens, which leaving its fields makes.
   TTrace trace;
   if (TTrace checks; refit::CheckTrialLens(in, &checks).message.empty()) trace = std::move(checks);
-  const refit::RefitResult r = refit::CalculateRefitLens(host_.Objects().CalcuToric, in, LocaleDecimalSeparator(),
-                                                         eye.btx.For(in, ask), &trace);
+  const refit::RefitResult r =
+      refit::CalculateRefitLens(host_.Objects().CalcuToric, in, LocaleDecimalSeparator(), eye.btx.For(in, ask), &trace);
   if (r.outcome == Outcome::Shown) {
     eye.account.Result(std::move(trace));
     ShowResults(eye, r.display);

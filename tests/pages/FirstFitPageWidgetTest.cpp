@@ -615,20 +615,37 @@ TEST_P(FirstFitAccount, SameAsQuonCalc) {
 
 INSTANTIATE_TEST_SUITE_P(
     Proposals, FirstFitAccount,
-    ::testing::Values(
-        AccountCase{"spherical", "RA", {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
-                    {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s}, false},
-        AccountCase{"MAC", "RA", {u"7,80"_s, u"7,30"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
-                    {u"-2"_s, u"-2,5"_s, u"180"_s, u"12"_s}, false},
-        AccountCase{"RT", "LA", {u"8,00"_s, u"7,30"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
-                    {u"-2"_s, u"-6"_s, u"180"_s, u"12"_s}, false},
-        AccountCase{"BTC_QuonF", "RA", {u"8,00"_s, u"7,30"_s, u"90"_s, u"0,55"_s, u"12,4"_s},
-                    {u"-2"_s, u"-3,5"_s, u"90"_s, u"12"_s}, false},
-        // Spherical with a residual cylinder: the question is put, and the engine advises a VPT.
-        AccountCase{"prismYesWithAdvice", "RA", {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
-                    {u"-3"_s, u"-2,25"_s, u"180"_s, u"12"_s}, true},
-        AccountCase{"prismNo", "LA", {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,1"_s},
-                    {u"-3"_s, u"-2,25"_s, u"180"_s, u"12"_s}, false}),
+    ::testing::Values(AccountCase{"spherical",
+                                  "RA",
+                                  {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
+                                  {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s},
+                                  false},
+                      AccountCase{"MAC",
+                                  "RA",
+                                  {u"7,80"_s, u"7,30"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
+                                  {u"-2"_s, u"-2,5"_s, u"180"_s, u"12"_s},
+                                  false},
+                      AccountCase{"RT",
+                                  "LA",
+                                  {u"8,00"_s, u"7,30"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
+                                  {u"-2"_s, u"-6"_s, u"180"_s, u"12"_s},
+                                  false},
+                      AccountCase{"BTC_QuonF",
+                                  "RA",
+                                  {u"8,00"_s, u"7,30"_s, u"90"_s, u"0,55"_s, u"12,4"_s},
+                                  {u"-2"_s, u"-3,5"_s, u"90"_s, u"12"_s},
+                                  false},
+                      // Spherical with a residual cylinder: the question is put, and the engine advises a VPT.
+                      AccountCase{"prismYesWithAdvice",
+                                  "RA",
+                                  {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
+                                  {u"-3"_s, u"-2,25"_s, u"180"_s, u"12"_s},
+                                  true},
+                      AccountCase{"prismNo",
+                                  "LA",
+                                  {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,1"_s},
+                                  {u"-3"_s, u"-2,25"_s, u"180"_s, u"12"_s},
+                                  false}),
     [](const ::testing::TestParamInfo<AccountCase>& row) { return std::string(row.param.name); });
 
 // The open window follows the result: another result gives its account, no result says so,
@@ -641,11 +658,13 @@ TEST_F(FirstFitPage, AccountFollowsTheResult) {
   struct Step {
     const char* name;
     std::function<void()> act;
-    QString contains;      // a line of the account expected
-    bool result;           // the box shows a proposal
+    QString contains;  // a line of the account expected
+    bool result;       // the box shows a proposal
   } steps[] = {
-      {"proposal", [&] { EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
-                                  {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s}); },
+      {"proposal",
+       [&] {
+         EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+       },
        example, true},
       {"changed value", [&] { Type(u"RAEditFitSph"_s, u"-4"_s); },
        u"Brillenrefraktion: sph -4,00 dpt, zyl -1,00 dpt, Achse 180°, HSA 12 mm"_s, true},
@@ -653,8 +672,10 @@ TEST_F(FirstFitPage, AccountFollowsTheResult) {
       {"value again", [&] { Type(u"RAEditFitHSA"_s, u"12"_s); },
        u"Brillenrefraktion: sph -4,00 dpt, zyl -1,00 dpt, Achse 180°, HSA 12 mm"_s, true},
       {"Neu rechnen", [&] { form->Reset(); }, noResult, false},
-      {"unsuitable", [&] { EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,70"_s, u"11,5"_s},
-                                    {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s}); },
+      {"unsuitable",
+       [&] {
+         EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,70"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+       },
        u"Abbruch: Eignungsprüfung: Exzentrizität 0,70 liegt über 0,65 (geeignet: nicht unter 0,199 und nicht "
        u"über 0,65, mit zwei Dezimalen 0,20 bis 0,64); die Anpassung einer QUON ist nicht sinnvoll, kein "
        u"Vorschlag"_s,

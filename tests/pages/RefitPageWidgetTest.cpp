@@ -1148,7 +1148,6 @@ TEST_P(RefitPageAndCli, SameLens) {
   ASSERT_EQ(explained.status, 0) << explained.err;
   EXPECT_EQ(ShownAccount(view), ExplainBlock(explained.out));
   EXPECT_NE(page->ShownTrace(eye == u"RA"_s ? 0 : 1), nullptr);
-
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1185,7 +1184,12 @@ TEST_F(RefitPage, AccountFollowsTheLens) {
     std::function<void()> act;
     bool result;  // the group shows a lens
   } steps[] = {
-      {"lens", [&] { Type(u"RAEditRefitSph"_s, u"-0,50"_s); Type(u"RAEditRefitHSA"_s, u"12"_s); }, true},
+      {"lens",
+       [&] {
+         Type(u"RAEditRefitSph"_s, u"-0,50"_s);
+         Type(u"RAEditRefitHSA"_s, u"12"_s);
+       },
+       true},
       {"changed value", [&] { Type(u"RAEditRefitSph"_s, u"-0,75"_s); }, true},
       {"refused value", [&] { Type(u"RAEditRefitHSA"_s, u"30"_s); }, false},
       {"value again", [&] { Type(u"RAEditRefitHSA"_s, u"12"_s); }, true},
