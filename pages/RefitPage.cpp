@@ -75,7 +75,7 @@ void TRefitPage::SetTabOrder() {
         e.ComboBoxHLMat, e.EditRefitSph,  e.EditRefitCyl,  e.EditRefitAxis,  e.EditRefitHSA,   e.EditRefitStab,
         e.ComboBoxRZMat, e.CheckBoxSetRst, e.EditRflRZ,    e.EditRstRZ,      e.EditDGRZ};
     order.insert(order.end(), inputs.begin(), inputs.end());
-    order.insert(order.end(), {e.RGA, e.RGO, e.BtnRefitToClipboard, e.BtnRefitAccount});
+    order.insert(order.end(), {e.BtnRefitAccount, e.RGA, e.RGO, e.BtnRefitToClipboard});
     enter.insert(enter.end(), inputs.begin(), inputs.end());
   }
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);

@@ -855,7 +855,7 @@ TEST_F(RefitPage, TypedWithEnterAlone) {
   EXPECT_EQ(Focused(), u"LAComboBoxMLTyp"_s);
   Field(u"RAEditDGRZ"_s)->setFocus();
   QApplication::processEvents();
-  for (const char* next : {"RARGA", "RARGO", "RABtnRefitToClipboard", "RABtnRefitAccount", "LAComboBoxMLTyp"}) {
+  for (const char* next : {"RABtnRefitAccount", "RARGA", "RARGO", "RABtnRefitToClipboard", "LAComboBoxMLTyp"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(Focused(), QString::fromUtf8(next));
     // Space chooses the return, and a second Space keeps it chosen.
