@@ -158,14 +158,9 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
   };
 
   // The checks the page makes when the trial radii and powers are left.
-  const TContactLensTypes checkType = refit::ContactLensType(in.trialTypeText);
-  for (auto left : {refit::LeftField::TrialRst, refit::LeftField::TrialDptst}) {
-    const auto check = refit::CheckTrialField(checkType, left, in.rfl.value, in.rst.value,
-                                              in.dptfl.value, in.dptst.value, account);
-    if (!check.message.empty()) {
-      explainStop();
-      throw Failure{kExitCheck, check.message};
-    }
+  if (const auto check = refit::CheckTrialLens(in, account); !check.message.empty()) {
+    explainStop();
+    throw Failure{kExitCheck, check.message};
   }
 
   TCalculationToric engine;

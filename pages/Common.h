@@ -1,6 +1,7 @@
 #pragma once
 // Texts and helpers shared by every calculation page.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,5 +64,23 @@ inline constexpr double kFlatVerticalTo = 135.0;
 inline constexpr double kNoValue = -99.0;
 // Whether a field's value is a value: not kNoValue, and a number.
 inline bool HoldsValue(double value) { return value != kNoValue && IsNumber(value); }
+
+// A refusal said once for one set of values, such as a refraction (sphere, cylinder, axis,
+// vertex distance) that cannot be carried to the cornea: leaving another field says
+// nothing new, a changed value gets it said again.
+class OnceForValues {
+ public:
+  // Whether the refusal of these values is still to be said; from now on it counts as said.
+  bool Due(const std::array<double, 4>& values) {
+    if (said_ == values) return false;
+    said_ = values;
+    return true;
+  }
+  // The values are accepted, or no longer complete: a later refusal is said again.
+  void Forget() { said_.reset(); }
+
+ private:
+  std::optional<std::array<double, 4>> said_;
+};
 
 }  // namespace pages

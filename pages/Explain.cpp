@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "controls/OrvekValue.h"
 
@@ -108,6 +109,22 @@ std::vector<std::string> ExplainLines(const TTrace& trace, char separator) {
   std::vector<std::string> lines;
   lines.reserve(trace.Entries().size());
   for (const TTraceEntry& entry : trace.Entries()) lines.push_back(ExplainLine(entry, separator));
+  return lines;
+}
+
+std::optional<double> NamedValue(const TTrace& trace, std::string_view name) {
+  std::optional<double> value;
+  for (const TTraceEntry& entry : trace.Entries())
+    for (const TTraceNumber& number : entry.numbers)
+      if (!number.name.empty() && number.name == name) value = number.value;
+  return value;
+}
+
+std::vector<std::string> EyeAccount::Lines(bool resultShown, std::string_view noResult, char separator) const {
+  if (resultShown && result_) return ExplainLines(*result_, separator);
+  std::vector<std::string> lines{std::string(noResult)};
+  if (refused_)
+    for (std::string& line : ExplainLines(*refused_, separator)) lines.push_back(std::move(line));
   return lines;
 }
 

@@ -3,7 +3,10 @@
 // the workflow and the engines filled (engine/Trace.h) becomes one line, its numbers
 // written with the given decimal separator, their decimals and their units.
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Trace.h"
@@ -22,5 +25,38 @@ std::string ExplainText(const TTraceEntry& entry, char separator);
 std::string ExplainLine(const TTraceEntry& entry, char separator);
 // The whole account, one entry a line, in the order the calculation went.
 std::vector<std::string> ExplainLines(const TTrace& trace, char separator);
+// The last value recorded under this name (as the account's named values keep it); empty
+// when none was.
+std::optional<double> NamedValue(const TTrace& trace, std::string_view name);
+
+// The account of one eye on a page: how the result it shows came about, or, while it shows
+// none, that there is none and, when the present inputs were refused, where and why.
+class EyeAccount {
+ public:
+  // The result now shown came about as recorded.
+  void Result(TTrace trace) {
+    result_ = std::move(trace);
+    refused_.reset();
+  }
+  // The present inputs gave no result; the record ends where and why.
+  void Refused(TTrace trace) {
+    refused_ = std::move(trace);
+    result_.reset();
+  }
+  // Nothing computed for the present inputs.
+  void Forget() {
+    result_.reset();
+    refused_.reset();
+  }
+  // The record of the result, while there is one.
+  const TTrace* ResultTrace() const { return result_ ? &*result_ : nullptr; }
+  // The lines to show: the result's account while resultShown, else noResult followed by
+  // the account of a refusal.
+  std::vector<std::string> Lines(bool resultShown, std::string_view noResult, char separator) const;
+
+ private:
+  std::optional<TTrace> result_;
+  std::optional<TTrace> refused_;
+};
 
 }  // namespace pages

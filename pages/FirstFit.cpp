@@ -6,6 +6,7 @@
 #include "engine/Optics.h"
 #include "pages/Common.h"
 #include "pages/Converters.h"
+#include "pages/Explain.h"
 
 namespace firstfit {
 
@@ -191,11 +192,10 @@ bool EccentricityUnsuitable(double eccentricity, TTrace* trace) {
         anyPassing = true;
       }
       trace->Stop("suitability",
-                  std::string("Eignungsprüfung: Exzentrizität ") +
-                      (below ? "{<} liegt unter" : "{>} liegt über") +
-                      " {} (mit zwei Dezimalen geeignet: {} bis {}); die Anpassung einer QUON ist "
-                      "nicht sinnvoll, kein Vorschlag",
-                  {Plain(eccentricity, 2), below ? from : to, Plain(firstPassing, 2), Plain(lastPassing, 2)});
+                  std::string("Eignungsprüfung: Exzentrizität ") + (below ? "{<} liegt unter" : "{>} liegt über") +
+                      " {} (geeignet: nicht unter {} und nicht über {}, mit zwei Dezimalen {} bis {}); "
+                      "die Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag",
+                  {Plain(eccentricity, 2), below ? from : to, from, to, Plain(firstPassing, 2), Plain(lastPassing, 2)});
     } else {
       trace->Decision("suitability", "suitable",
                       "Eignungsprüfung: Exzentrizität {} liegt nicht unter {} und nicht über {}: "
@@ -358,6 +358,10 @@ ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separat
   v.a = orvek::FormatFixed(lens.Axis, 0, separator);
   v.prs = orvek::FormatFixed(lens.prs, 1, separator);
   v.dg = orvek::FormatFixed(lens.dg, 1, separator);
+  v.residualSph = orvek::FormatFixed(lens.S, 2, separator);
+  v.residualCyl = orvek::FormatFixed(lens.C, 2, separator);
+  v.residualAxis = orvek::FormatFixed(lens.A, 0, separator);
+  v.advice = engine.InfoMsg();
   v.r0stShown = R0stShown(type);
   v.dptstShown = DptstShown(type);
   v.prsShown = type == CLT_SPH && prism;
@@ -423,9 +427,18 @@ ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState&
   }
 
   out.view = MakeResultView(engine, state.prism, separator);
+  // The tear lens is a step of the front surface, known from its record.
+  if (trace)
+    if (const auto tearLens = pages::NamedValue(*trace, "tearLens"))
+      out.view.tearLens = orvek::FormatFixed(*tearLens, 2, separator);
   state.start = false;
   out.status = ProposalStatus::Proposed;
   return out;
+}
+
+std::string NoResultAccount(bool rightEye) {
+  return std::string("Kein Ergebnis: für das ") + (rightEye ? "rechte" : "linke") +
+         " Auge wird kein Vorschlag angezeigt.";
 }
 
 std::string UpdateTypeTextForPrism(std::string t, double prism, double dg, bool prsShown) {

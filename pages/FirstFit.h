@@ -62,6 +62,8 @@ struct EyeInput {
   double cyl = kNoValue;
   double axis = kNoValue;
   double hsa = kNoValue;
+
+  bool operator==(const EyeInput&) const = default;
 };
 
 bool KeratometryComplete(const EyeInput& in);
@@ -112,6 +114,15 @@ struct ResultView {
   bool dptstShown = false;  // with its labels
   bool prsShown = false;
   bool aShown = false;
+  // What a practitioner checks at a glance, shown but not ordered: the tear-lens power
+  // under the flat meridian (D; needs the proposal's trace, else empty), the expected
+  // residual refraction over the lens (Lens.S, Lens.C in D, Lens.A in degrees) and the
+  // engine's advice (InfoMsg, may be empty).
+  std::string tearLens;
+  std::string residualSph, residualCyl, residualAxis;
+  std::string advice;
+
+  bool operator==(const ResultView&) const = default;
 };
 
 std::string DesignText(TKiroContactLensDesign design);
@@ -160,6 +171,9 @@ struct ProposeOptions {
 ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState& state,
                            const PrismAnswer& askPrism, char separator,
                            ProposeOptions options = {});
+
+// What an eye's account says while its result box shows no proposal.
+std::string NoResultAccount(bool rightEye);
 
 // Lens-type text after prism or diameter were changed in the result box.
 std::string UpdateTypeTextForPrism(std::string typeText, double prism, double dg, bool prsShown);

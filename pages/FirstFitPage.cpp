@@ -22,6 +22,7 @@
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
 #include "engine/CalculationTORIC.h"
+#include "pages/AccountView.h"
 #include "pages/PageSupport.h"
 
 
@@ -58,13 +59,13 @@ void TFirstFitPage::SetTabOrder() {
     order.insert(order.end(), inputs.begin(), inputs.end());
   }
   for (const Eye& e : eyes_)
-    order.insert(order.end(), {e.EditFitR0fl, e.EditFitR0st, e.EditFitDg, e.EditFitDptfl, e.EditFitDptst,
-                               e.EditFitPrs, e.BtnCopy, e.EditFitA});
+    order.insert(order.end(), {e.EditFitR0fl, e.EditFitR0st, e.EditFitDg, e.EditFitDptfl, e.EditFitDptst, e.EditFitPrs,
+                               e.BtnCopy, e.BtnFitAccount, e.EditFitA});
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   // Enter walks the inputs the same way, then goes to the shown proposals' copy buttons;
   // a changed result field moves on as Tab does.
   std::vector<QWidget*> enter(order.begin(), order.begin() + 18);
-  for (const Eye& e : eyes_) enter.push_back(e.BtnCopy);
+  for (const Eye& e : eyes_) enter.insert(enter.end(), {e.BtnCopy, e.BtnFitAccount});
   SetEnterOrder(enter);
 }
 
@@ -192,7 +193,19 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   r->addWidget(eye.EditFitCyl0, 2, 1);
   r->addWidget(eye.EditFitA0, 2, 2);
   r->addWidget(eye.EditFitHSA0, 2, 3);
-  r->addWidget(eye.BtnCalculate, 1, 4, 2, 1);
+  r->addWidget(eye.BtnCalculate, 1, 4);
+  // The account of the eye's proposal, or why there is none, opens beside the page.
+  eye.FitAccount =
+      new TAccountView(column->window(), p + QStringLiteral("FitAccount"),
+                       right ? QStringLiteral("Rechenweg des Vorschlags für das rechte Auge")
+                             : QStringLiteral("Rechenweg des Vorschlags für das linke Auge"),
+                       ForEye(QStringLiteral("Rechenweg des Vorschlags"), right), [&eye, right] {
+                         return eye.account.Lines(!eye.GroupBoxFit->isHidden(), firstfit::NoResultAccount(right),
+                                                  LocaleDecimalSeparator());
+                       });
+  eye.BtnFitAccount = NewAccountButton(ref, p + QStringLiteral("BtnFitAccount"),
+                                       QStringLiteral("Rechenweg des Vorschlags"), right, eye.FitAccount);
+  r->addWidget(eye.BtnFitAccount, 2, 4);
   r->setColumnStretch(5, 1);
   v->addWidget(ref);
 
@@ -255,9 +268,49 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   f->addWidget(eye.EditFitDptst, 2, 5);
   f->addWidget(eye.LabelPrs, 2, 6);
   f->addWidget(eye.EditFitPrs, 2, 7);
-  f->addWidget(copy, 3, 0, 1, 3, Qt::AlignLeft);
-  f->addWidget(eye.LabelA, 3, 6);
-  f->addWidget(eye.EditFitA, 3, 7);
+  // At a glance, not ordered: the tear lens under the flat meridian and the residual
+  // refraction expected over the lens.
+  eye.EditFitTearLens = NewDisplay(box, p + QStringLiteral("EditFitTearLens"));
+  NameForEye(eye.EditFitTearLens, QStringLiteral("Tränenlinse unter dem flachen Meridian in dpt"), right);
+  eye.EditFitResSph = NewDisplay(box, p + QStringLiteral("EditFitResSph"));
+  NameForEye(eye.EditFitResSph, QStringLiteral("Erwartete Restrefraktion Sphäre in dpt"), right);
+  eye.EditFitResCyl = NewDisplay(box, p + QStringLiteral("EditFitResCyl"));
+  NameForEye(eye.EditFitResCyl, QStringLiteral("Erwartete Restrefraktion Zylinder in dpt"), right);
+  eye.EditFitResA = NewDisplay(box, p + QStringLiteral("EditFitResA"));
+  NameForEye(eye.EditFitResA, QStringLiteral("Erwartete Restrefraktion Achse in Grad"), right);
+  for (TOrvekEdit* e : {eye.EditFitTearLens, eye.EditFitResSph, eye.EditFitResCyl, eye.EditFitResA}) {
+    e->setFixedWidth(64);
+    e->setToolTip(e->accessibleName());
+  }
+  eye.LabelFitAdvice = NewLabel(QString(), box, p + QStringLiteral("LabelFitAdvice"));
+  eye.LabelFitAdvice->setWordWrap(true);
+  eye.LabelFitAdvice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  NameForEye(eye.LabelFitAdvice, QStringLiteral("Hinweis zum Vorschlag"), right);
+  eye.LabelFitAdvice->hide();
+  // Rows of their own, so that they widen no column of the proposal above.
+  auto* tearRow = new QHBoxLayout;
+  tearRow->setSpacing(6);
+  tearRow->addWidget(NewLabel(QStringLiteral("Tränenlinse"), box));
+  tearRow->addWidget(eye.EditFitTearLens);
+  tearRow->addStretch(1);
+  tearRow->addWidget(copy);
+  auto* restRow = new QHBoxLayout;
+  restRow->setSpacing(6);
+  QLabel* restLabel = NewLabel(QStringLiteral("Restrefr."), box);
+  restLabel->setToolTip(QStringLiteral("Erwartete Restrefraktion über der Linse"));
+  restRow->addWidget(restLabel);
+  restRow->addWidget(NewSubLabel(QStringLiteral("Sph."), box));
+  restRow->addWidget(eye.EditFitResSph);
+  restRow->addWidget(NewSubLabel(QStringLiteral("Zyl."), box));
+  restRow->addWidget(eye.EditFitResCyl);
+  restRow->addWidget(NewSubLabel(QStringLiteral("Achse"), box));
+  restRow->addWidget(eye.EditFitResA);
+  restRow->addStretch(1);
+  f->addLayout(tearRow, 3, 0, 1, 9);
+  f->addLayout(restRow, 4, 0, 1, 9);
+  f->addWidget(eye.LabelFitAdvice, 5, 0, 1, 9);
+  f->addWidget(eye.LabelA, 6, 6);
+  f->addWidget(eye.EditFitA, 6, 7);
   f->setColumnStretch(8, 1);
   v->addWidget(box);
   v->addStretch(1);
@@ -304,10 +357,14 @@ void TFirstFitPage::EditExitFIT(QObject* sender) {
     // No box shows an earlier proposal beside inputs that gave none, even when the
     // handling ends below.
     if (failed[i]) eyes_[i].GroupBoxFit->hide();
-    if (outcome == EyeOutcome::Stop) return;  // suitability check: the handling ends here
+    if (outcome == EyeOutcome::Stop) {  // suitability check: the handling ends here
+      FollowAccounts();
+      return;
+    }
   }
   // A box whose proposal just failed is not shown with values of an earlier proposal.
   for (size_t i = 0; i < 2; ++i) eyes_[i].GroupBoxFit->setVisible(complete[i] && !failed[i]);
+  FollowAccounts();
 }
 
 void TFirstFitPage::ShowCornea(Eye& eye) {
@@ -343,24 +400,39 @@ void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
   eye.EditFitSph0->clear();
   eye.EditFitCyl0->clear();
   eye.EditFitA0->clear();
-  if (!firstfit::RefractionComplete(in)) return;
+  if (!firstfit::RefractionComplete(in)) {
+    eye.notConvertible.Forget();
+    return;
+  }
   const auto zero = firstfit::RefractionAtZero(host_.Objects().Calculate1, in, LocaleDecimalSeparator());
   eye.EditFitSph0->setText(Q(zero.sph0));
   eye.EditFitCyl0->setText(Q(zero.cyl0));
   eye.EditFitA0->setText(Q(zero.a0));
-  if (!zero.message.empty()) host_.Messages().Error(Q(zero.message));
+  if (!zero.sph0.empty()) eye.notConvertible.Forget();
+  if (!zero.message.empty()) ReportNotConvertible(eye);
+}
+
+void TFirstFitPage::ReportNotConvertible(Eye& eye) {
+  // Once for these values: leaving another field says nothing new.
+  const firstfit::EyeInput in = ReadInput(eye);
+  if (eye.notConvertible.Due({in.sph, in.cyl, in.axis, in.hsa})) host_.Messages().Error(Q(pages::kMsgVertexConversion));
 }
 
 TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
   const char sep = LocaleDecimalSeparator();
   TKiroCalculate& engine = eye.prefix == QStringLiteral("RA") ? host_.Objects().RACalc : host_.Objects().LACalc;
+  const firstfit::EyeInput in = ReadInput(eye);
+  TTrace trace;
+  firstfit::ProposeOptions options;
+  options.trace = &trace;
   const auto outcome = firstfit::ProposeEye(
-      engine, ReadInput(eye), eye.state,
+      engine, in, eye.state,
       // Enter answers No: moving on with Enter orders no prism.
       [&](double residual) {
         return host_.Messages().Confirm(Q(firstfit::PrismQuestion(residual, sep)), TMessages::TAnswer::No);
       },
-      sep);
+      sep, options);
+  KeepAccount(eye, in, outcome, std::move(trace));
   switch (outcome.status) {
     case firstfit::ProposalStatus::Unsuitable:
       host_.Messages().Information(Q(firstfit::kMsgUnsuitable));
@@ -368,7 +440,7 @@ TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
     case firstfit::ProposalStatus::Failed:
       host_.Messages().Error(QString::fromUtf8(firstfit::kMsgProposeFailed));
       return EyeOutcome::Failed;
-    case firstfit::ProposalStatus::NotConvertible:
+    case firstfit::ProposalStatus::NotConvertible: ReportNotConvertible(eye); return EyeOutcome::Failed;
     case firstfit::ProposalStatus::OutOfRange:
       host_.Messages().Error(Q(outcome.message));
       [[fallthrough]];
@@ -403,6 +475,48 @@ void TFirstFitPage::ShowResult(Eye& eye, const firstfit::ResultView& view) {
   eye.EditFitPrs->setText(Q(view.prs));
   eye.EditFitDg->setText(Q(view.dg));
   eye.ComboBoxFitMat->setText(Q(view.material));
+  eye.EditFitTearLens->setText(Q(view.tearLens));
+  eye.EditFitResSph->setText(Q(view.residualSph));
+  eye.EditFitResCyl->setText(Q(view.residualCyl));
+  eye.EditFitResA->setText(Q(view.residualAxis));
+  eye.LabelFitAdvice->setText(Q(view.advice));
+  eye.LabelFitAdvice->setVisible(!view.advice.empty());
+}
+
+void TFirstFitPage::KeepAccount(Eye& eye, const firstfit::EyeInput& in, const firstfit::ProposalOutcome& outcome,
+                                TTrace trace) {
+  if (outcome.status == firstfit::ProposalStatus::Proposed) {
+    // The same proposal from the same inputs keeps the account of how it first came about
+    // (with the checks and questions of a fresh eye), rather than that of the repeat.
+    const bool same = eye.account.ResultTrace() && eye.accountInput == in && eye.accountView == outcome.view;
+    if (!same) eye.account.Result(std::move(trace));
+    eye.accountView = outcome.view;
+  } else {
+    eye.account.Refused(std::move(trace));
+  }
+  eye.accountInput = in;
+}
+
+void TFirstFitPage::FollowAccounts() {
+  for (Eye& eye : eyes_) {
+    if (!(ReadInput(eye) == eye.accountInput)) {
+      // Neither the account nor the box explains inputs other than those typed, also when
+      // the handling ended before it came to this eye.
+      eye.account.Forget();
+      eye.GroupBoxFit->hide();
+    }
+    if (eye.GroupBoxFit->isHidden()) {
+      for (TOrvekEdit* e : {eye.EditFitTearLens, eye.EditFitResSph, eye.EditFitResCyl, eye.EditFitResA}) e->clear();
+      eye.LabelFitAdvice->clear();
+      eye.LabelFitAdvice->hide();
+    }
+    eye.FitAccount->Refresh();
+  }
+}
+
+const TTrace* TFirstFitPage::ShownTrace(int eye) const {
+  const Eye& e = eyes_[static_cast<size_t>(eye)];
+  return e.GroupBoxFit->isHidden() ? nullptr : e.account.ResultTrace();
 }
 
 void TFirstFitPage::BtnCalculateClick(QObject*) {
@@ -443,6 +557,8 @@ void TFirstFitPage::BitResetFitClick() {
     eye.EditFitHHAstig->clear();
   }
   for (Eye& eye : eyes_) eye.state = firstfit::EyeState{};
+  for (Eye& eye : eyes_) eye.notConvertible.Forget();
+  FollowAccounts();
 }
 
 void TFirstFitPage::TakeKeratometry(const TKeratometryTransfer& transfer) {

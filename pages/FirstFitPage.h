@@ -11,12 +11,14 @@
 #include <array>
 #include <vector>
 
+#include "pages/Explain.h"
 #include "pages/FirstFit.h"
 #include "pages/PageHost.h"
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TAccountView;
 class TImageRadius;
 class TOrvekEdit;
 
@@ -43,6 +45,10 @@ class TFirstFitPage : public QObject {
   // The topography page's transfer: the eye's radii, eccentricity and axis as if typed and
   // the last of them left, the focus on the eye's first empty input.
   void TakeKeratometry(const TKeratometryTransfer& transfer);
+
+  // Per eye (0 right, 1 left): how the proposal the eye's result box shows came about;
+  // nullptr while it shows none. The eye's "Rechenweg" window writes it out.
+  const TTrace* ShownTrace(int eye) const;
 
  private:
   struct Eye {
@@ -83,6 +89,21 @@ class TFirstFitPage : public QObject {
     QLabel* LabelA = nullptr;
     QLabel* LabelPrs = nullptr;
     firstfit::EyeState state;  // StartRA/RAPrs, StartLA/LAPrs
+    // The account of the eye and what it is of: the inputs it was computed from and the
+    // proposal it explains.
+    pages::EyeAccount account;
+    firstfit::EyeInput accountInput;
+    firstfit::ResultView accountView;
+    QPushButton* BtnFitAccount = nullptr;
+    TAccountView* FitAccount = nullptr;
+    // Shown with the proposal, not ordered.
+    TOrvekEdit* EditFitTearLens = nullptr;
+    TOrvekEdit* EditFitResSph = nullptr;
+    TOrvekEdit* EditFitResCyl = nullptr;
+    TOrvekEdit* EditFitResA = nullptr;
+    QLabel* LabelFitAdvice = nullptr;
+    // A refraction that cannot be carried to the cornea is said once for its values.
+    pages::OnceForValues notConvertible;
   };
 
   void BuildEye(Eye& eye, QWidget* column, bool right);
@@ -102,6 +123,13 @@ class TFirstFitPage : public QObject {
   void ShowResult(Eye& eye, const firstfit::ResultView& view);
   // Hides the proposal and the cornea display of an eye whose inputs changed from outside.
   void DropDerivedValues(Eye& eye);
+  // The account and the glance values follow the result box: an account of other inputs
+  // is dropped (and a box still showing their proposal hidden), the open window updated.
+  void FollowAccounts();
+  // Keeps the account of an eye's proposal (or of its refusal) with the inputs it is of.
+  void KeepAccount(Eye& eye, const firstfit::EyeInput& in, const firstfit::ProposalOutcome& outcome, TTrace trace);
+  // The refraction of an eye cannot be carried to the cornea: said once for its values.
+  void ReportNotConvertible(Eye& eye);
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;

@@ -202,6 +202,16 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
   return check;
 }
 
+LeaveCheck CheckTrialLens(const RefitInputs& in, TTrace* trace) {
+  const TContactLensTypes type = ContactLensType(in.trialTypeText);
+  LeaveCheck check;
+  for (const LeftField left : {LeftField::TrialRst, LeftField::TrialDptst}) {
+    check = CheckTrialField(type, left, in.rfl.value, in.rst.value, in.dptfl.value, in.dptst.value, trace);
+    if (!check.message.empty()) break;
+  }
+  return check;
+}
+
 Prefill PrefillFinalRadii(LeftField left, double value, double carried, bool trialRstVisible,
                           char separator) {
   Prefill p;
@@ -555,6 +565,11 @@ std::string OrderText(bool rightEye, const RefitDisplay& display, bool withRetur
     text += line;
   }
   return text;
+}
+
+std::string NoResultAccount(bool rightEye) {
+  return std::string("Kein Ergebnis: für das ") + (rightEye ? "rechte" : "linke") +
+         " Auge wird keine Rezeptlinse angezeigt.";
 }
 
 std::string_view LensTypeName(TContactLensTypes type) { return ToString(type); }

@@ -107,6 +107,11 @@ struct LeaveCheck {
 LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double rfl, double rst,
                            double dptfl, double dptst, TTrace* trace = nullptr);
 
+struct RefitInputs;
+// The same checks for the trial lens as a whole, as leaving its steep radius and then its
+// steep power makes them; the first refusal ends them.
+LeaveCheck CheckTrialLens(const RefitInputs& in, TTrace* trace = nullptr);
+
 // Prefilling the final radii from a trial radius that was left. Texts use the separator.
 // Only a changed trial radius is carried over: `carried` is the value this trial field
 // last prefilled from (kNoValue when none), and leaving the field with that value again
@@ -239,6 +244,9 @@ class BtxAnswerMemory {
 std::vector<std::string> OrderLines(bool rightEye, const RefitDisplay& display, bool withReturn);
 // The lines joined by line breaks (no break after the last one).
 std::string OrderText(bool rightEye, const RefitDisplay& display, bool withReturn);
+
+// What an eye's account says while its result group shows no lens.
+std::string NoResultAccount(bool rightEye);
 
 // Name of a lens type as the engine spells it ("sBTC").
 std::string_view LensTypeName(TContactLensTypes type);

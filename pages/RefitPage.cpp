@@ -21,6 +21,7 @@
 #include "controls/EyeNames.h"
 #include "controls/Messages.h"
 #include "controls/OrvekEdit.h"
+#include "pages/AccountView.h"
 #include "pages/PageSupport.h"
 
 namespace refit = pages::refit;
@@ -74,11 +75,11 @@ void TRefitPage::SetTabOrder() {
         e.ComboBoxHLMat, e.EditRefitSph,  e.EditRefitCyl,  e.EditRefitAxis,  e.EditRefitHSA,   e.EditRefitStab,
         e.ComboBoxRZMat, e.CheckBoxSetRst, e.EditRflRZ,    e.EditRstRZ,      e.EditDGRZ};
     order.insert(order.end(), inputs.begin(), inputs.end());
-    order.insert(order.end(), {e.RGA, e.RGO, e.BtnRefitToClipboard});
+    order.insert(order.end(), {e.BtnRefitAccount, e.RGA, e.RGO, e.BtnRefitToClipboard});
     enter.insert(enter.end(), inputs.begin(), inputs.end());
   }
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-  for (const Eye& e : eyes_) enter.push_back(e.BtnRefitToClipboard);
+  for (const Eye& e : eyes_) enter.insert(enter.end(), {e.BtnRefitToClipboard, e.BtnRefitAccount});
   SetEnterOrder(enter);
 }
 
@@ -234,6 +235,15 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   f->addWidget(finalMaterialLabel, 0, 0);
   f->addWidget(eye.ComboBoxRZMat, 0, 1);
   f->setColumnStretch(2, 1);
+  // The account of the eye's lens, or why there is none, opens beside the page.
+  eye.RefitAccount =
+      new TAccountView(column->window(), p + QStringLiteral("RefitAccount"),
+                       right ? QStringLiteral("Rechenweg der Rezeptlinse für das rechte Auge")
+                             : QStringLiteral("Rechenweg der Rezeptlinse für das linke Auge"),
+                       ForEye(QStringLiteral("Rechenweg der Rezeptlinse"), right), [&eye, right] {
+                         return eye.account.Lines(!eye.GroupBoxFinal->isHidden(), refit::NoResultAccount(right),
+                                                  LocaleDecimalSeparator());
+                       });
 
   eye.PanelRadius = new QWidget(final);
   eye.PanelRadius->setObjectName(p + QStringLiteral("PanelRadius"));
@@ -265,6 +275,10 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   r->addWidget(eye.EditRstRZ, 1, 5);
   r->addWidget(NewLabel(QStringLiteral("Durchmesser"), eye.PanelRadius), 2, 0, 1, 2);
   r->addWidget(eye.EditDGRZ, 2, 2);
+  // Beside the diameter, right above the result: shown whenever a lens can be computed.
+  eye.BtnRefitAccount = NewAccountButton(eye.PanelRadius, p + QStringLiteral("BtnRefitAccount"),
+                                         QStringLiteral("Rechenweg der Rezeptlinse"), right, eye.RefitAccount);
+  r->addWidget(eye.BtnRefitAccount, 2, 3, 1, 4, Qt::AlignRight);
   r->setColumnStretch(6, 1);
   f->addWidget(eye.PanelRadius, 1, 0, 1, 3);
   v->addWidget(final);
@@ -439,7 +453,7 @@ void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {
   eye.EditRefitSph0->clear();
   eye.EditRefitCyl0->clear();
   if (!refit::OverRefractionComplete(sph, cyl, axis, hsa)) {
-    eye.refusedOverRefraction.reset();
+    eye.notConvertible.Forget();
     HideResults(eye);
     return;
   }
@@ -452,7 +466,7 @@ void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {
     ReportNotConvertible(eye);
     return;
   }
-  eye.refusedOverRefraction.reset();
+  eye.notConvertible.Forget();
   eye.EditRefitSph0->setText(Q(zero->sph0));
   eye.EditRefitCyl0->setText(Q(zero->cyl0));
   if (!CalculateRefitLens(eye)) ReportCalculationError();
@@ -501,15 +515,21 @@ bool TRefitPage::CalculateRefitLens(Eye& eye) {
     HideResults(eye);
     return AskBtx(question);
   };
+  // The account begins with the checks of the trial lens, which leaving its fields makes.
+  TTrace trace;
+  if (TTrace checks; refit::CheckTrialLens(in, &checks).message.empty()) trace = std::move(checks);
   const refit::RefitResult r =
-      refit::CalculateRefitLens(host_.Objects().CalcuToric, in, LocaleDecimalSeparator(), eye.btx.For(in, ask));
+      refit::CalculateRefitLens(host_.Objects().CalcuToric, in, LocaleDecimalSeparator(), eye.btx.For(in, ask), &trace);
   if (r.outcome == Outcome::Shown) {
+    eye.account.Result(std::move(trace));
     ShowResults(eye, r.display);
     return true;
   }
   // Incomplete data, a refused trial lens or a failed calculation: no lens of earlier
   // inputs stays on screen, and the keyboard does not wait for it to come back.
   HideResults(eye);
+  if (r.outcome != Outcome::Incomplete) eye.account.Refused(std::move(trace));
+  eye.RefitAccount->Refresh();
   eye.resultFocus = nullptr;
   if (r.outcome == Outcome::Unexpected) return false;
   if (r.outcome == Outcome::NotConvertible)
@@ -527,6 +547,7 @@ void TRefitPage::ShowResults(Eye& eye, const refit::RefitDisplay& display) {
   eye.LabelFinalParams1->setText(Q(display.powerLine));
   eye.EditFinalMat->setText(Q(display.material));
   eye.GroupBoxFinal->show();
+  eye.RefitAccount->Refresh();
   // The keyboard goes back to the result's control it was on before the BTX question.
   if (QWidget* back = eye.resultFocus) {
     eye.resultFocus = nullptr;
@@ -548,6 +569,13 @@ void TRefitPage::HideResults(Eye& eye) {
   eye.LabelFinalParams->clear();
   eye.LabelFinalParams1->clear();
   eye.EditFinalMat->clear();
+  eye.account.Forget();
+  eye.RefitAccount->Refresh();
+}
+
+const TTrace* TRefitPage::ShownTrace(int eye) const {
+  const Eye& e = eyes_[static_cast<size_t>(eye)];
+  return e.GroupBoxFinal->isHidden() ? nullptr : e.account.ResultTrace();
 }
 
 bool TRefitPage::AskBtx(const TBtxQuestion& question) {
@@ -559,9 +587,7 @@ void TRefitPage::ReportNotConvertible(Eye& eye) {
   // Once for these values: leaving another field, or the page, says nothing new.
   const std::array<double, 4> values = {eye.EditRefitSph->ToFloat(), eye.EditRefitCyl->ToFloat(),
                                         eye.EditRefitAxis->ToFloat(), eye.EditRefitHSA->ToFloat()};
-  if (eye.refusedOverRefraction == values) return;
-  eye.refusedOverRefraction = values;
-  host_.Messages().Error(Q(pages::kMsgVertexConversion));
+  if (eye.notConvertible.Due(values)) host_.Messages().Error(Q(pages::kMsgVertexConversion));
 }
 
 void TRefitPage::ReportCalculationError() {
@@ -586,7 +612,7 @@ void TRefitPage::BtnResetRefitClick() {
     eye.appliedType = -1;
     eye.carriedRfl = eye.carriedRst = pages::kNoValue;
     eye.btx.Forget();
-    eye.refusedOverRefraction.reset();
+    eye.notConvertible.Forget();
     eye.resultFocus = nullptr;
     HideResults(eye);
     eye.RGA->setChecked(true);

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "pages/Explain.h"
 #include "pages/PageHost.h"
 #include "pages/Refit.h"
 
@@ -22,6 +23,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class TAccountView;
 class TChoiceList;
 class TOrvekEdit;
 
@@ -46,6 +48,10 @@ class TRefitPage : public QObject {
   // Copy button of both result groups.
   void BtnRefitToClipboardClick(QObject* sender);
 
+  // Per eye (0 right, 1 left): how the lens the eye's result group shows came about;
+  // nullptr while it shows none. The eye's "Rechenweg" window writes it out.
+  const TTrace* ShownTrace(int eye) const;
+
  private:
   struct Eye {
     QString prefix;  // "RA" or "LA"
@@ -57,9 +63,11 @@ class TRefitPage : public QObject {
     double carriedRst = pages::kNoValue;
     // The BTX answer given for this eye's present inputs.
     pages::refit::BtxAnswerMemory btx;
-    // The over-refraction (sphere, cylinder, axis, vertex distance) last reported as not
-    // convertible; none while the present one converts.
-    std::optional<std::array<double, 4>> refusedOverRefraction;
+    // The over-refraction (sphere, cylinder, axis, vertex distance) that cannot be carried
+    // to the cornea is said once for its values.
+    pages::OnceForValues notConvertible;
+    // How the lens shown came about, or why the present inputs gave none.
+    pages::EyeAccount account;
     // The result's control that had the focus when the BTX question hid the result group.
     QPointer<QWidget> resultFocus;
     // Trial lens
@@ -108,6 +116,8 @@ class TRefitPage : public QObject {
     QRadioButton* RGA = nullptr;  // "Mit Rückgabe"
     QRadioButton* RGO = nullptr;  // "Ohne Rückgabe"
     QPushButton* BtnRefitToClipboard = nullptr;
+    QPushButton* BtnRefitAccount = nullptr;
+    TAccountView* RefitAccount = nullptr;
   };
 
   void BuildEye(Eye& eye, QWidget* column);

@@ -170,7 +170,7 @@ const ExplainCase kCases[] = {
   Hornhaut: Radius flach 7,80 mm, Radius steil 7,60 mm, flacher Meridian bei 0°, Exzentrizität 0,19, HH-Durchmesser 11,5 mm
   Flacher Meridian bei 0° liegt unter 45° oder ab 135°: horizontal ist der flache Radius, Rh = 7,80 mm, Rv = 7,60 mm
   Brillenrefraktion: sph -3,00 dpt, zyl -1,00 dpt, Achse 180°, HSA 12 mm
-  Abbruch: Eignungsprüfung: Exzentrizität 0,19 liegt unter 0,199 (mit zwei Dezimalen geeignet: 0,20 bis 0,64); die Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag
+  Abbruch: Eignungsprüfung: Exzentrizität 0,19 liegt unter 0,199 (geeignet: nicht unter 0,199 und nicht über 0,65, mit zwei Dezimalen 0,20 bis 0,64); die Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag
 )acc"},
     {"spherical trial lens gives BTC, the refit example",
      "refit --trial-type SPH --trial-mat Boston-EQ-UV --trial-rfl 7.80 --trial-fl -3.00 --sph -0.50 --hsa 12 --final-rfl 7.80 --final-rst 7.40 --final-mat Boston-EQ-UV --dg 9.6",

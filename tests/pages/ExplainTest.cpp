@@ -281,8 +281,8 @@ TEST(ExplainRecord, NoStrictComparisonContradictsItsNumbers) {
   ASSERT_FALSE(t.Empty());
   EXPECT_EQ(pages::ExplainLine(t.Entries().back(), ','),
             "Abbruch: Eignungsprüfung: Exzentrizität 0,65 (gespeichert knapp über 0,65) liegt über 0,65 "
-            "(mit zwei Dezimalen geeignet: 0,20 bis 0,64); die Anpassung einer QUON ist nicht sinnvoll, "
-            "kein Vorschlag");
+            "(geeignet: nicht unter 0,199 und nicht über 0,65, mit zwei Dezimalen 0,20 bis 0,64); die "
+            "Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag");
 }
 
 }  // namespace

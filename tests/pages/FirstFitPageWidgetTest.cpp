@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <QSet>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -15,8 +18,11 @@
 
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
+#include "pages/AccountView.h"
 #include "pages/FirstFitPage.h"
 #include "tests/ScriptedMessages.h"
+#include "tests/cli/CliRun.h"
+#include "tests/pages/AccountText.h"
 #include "tests/pages/TestPageHost.h"
 #include "tests/TestLocale.h"
 
@@ -69,6 +75,18 @@ class FirstFitPage : public ::testing::Test {
     const char* refFields[] = {"EditFitSph", "EditFitCyl", "EditFitAxis", "EditFitHSA"};
     for (int i = 0; i < hh.size(); ++i) Type(eye + QString::fromUtf8(hhFields[i]), hh[i]);
     for (int i = 0; i < ref.size(); ++i) Type(eye + QString::fromUtf8(refFields[i]), ref[i]);
+  }
+
+  // An eye's "Rechenweg" window, opened with its Alt letter from wherever the keyboard is.
+  TAccountView* OpenAccount(const QString& eye) {
+    auto* view = form->FindControl<TAccountView>(eye + u"FitAccount"_s);
+    EXPECT_NE(view, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), eye == u"RA"_s ? Qt::Key_R : Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible() && view->isActiveWindow(); }));
+    // The practitioner goes on typing in the page.
+    QApplication::setActiveWindow(form.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return view;
   }
 
   ScriptedMessages messages;
@@ -366,10 +384,11 @@ TEST_P(FirstFitKeyboard, BothEyesTypedWithEnterAndCopied) {
   EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RABtnfitToClipboard"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   EXPECT_EQ(QApplication::clipboard()->text(), c.right);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"LABtnfitToClipboard"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RAEditFitRfl"_s);
+  // Enter goes on through each eye's copy and account buttons, then back to the first input.
+  for (const char* next : {"RABtnFitAccount", "LABtnfitToClipboard", "LABtnFitAccount", "RAEditFitRfl"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromUtf8(next));
+  }
   // Alt+P copies the left eye's proposal from wherever the keyboard is.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
   QTRY_COMPARE(QApplication::clipboard()->text(), c.left);
@@ -393,7 +412,9 @@ TEST_F(FirstFitPage, TabWalksTheInputsThenTheResultBoxesInReadingOrder) {
   EXPECT_EQ(Field(u"LAEditFitHSA"_s)->nextInFocusChain()->objectName(), u"RAEditFitR0fl"_s);
   EXPECT_EQ(Field(u"RAEditFitR0st"_s)->nextInFocusChain()->objectName(), u"RAEditFitDg"_s);
   EXPECT_EQ(Field(u"RAEditFitDptst"_s)->nextInFocusChain()->objectName(), u"RAEditFitPrs"_s);
-  EXPECT_EQ(form->FindControl<QWidget>(u"RABtnfitToClipboard"_s)->nextInFocusChain()->objectName(), u"RAEditFitA"_s);
+  EXPECT_EQ(form->FindControl<QWidget>(u"RABtnfitToClipboard"_s)->nextInFocusChain()->objectName(),
+            u"RABtnFitAccount"_s);
+  EXPECT_EQ(form->FindControl<QWidget>(u"RABtnFitAccount"_s)->nextInFocusChain()->objectName(), u"RAEditFitA"_s);
   // "Berechnen" only leaves the field by a click; the keyboard passes it by.
   EXPECT_EQ(form->FindControl<QWidget>(u"RABtnCalculate"_s)->focusPolicy(), Qt::ClickFocus);
 }
@@ -539,6 +560,214 @@ TEST_F(FirstFitPage, RefractionThatCannotBeConvertedGivesNoProposal) {
   EnterEye(u"LA"_s, {}, {u"30"_s, u"10"_s, u"0"_s, u"25"_s});
   EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>{notConvertible});
   EXPECT_FALSE(Shown(u"LAGroupBoxFit"_s));
+}
+
+// The "Rechenweg" window and the values shown at a glance give what quon-calc fit gives for
+// the same inputs: the account's lines, the tear lens, the expected residual refraction and
+// the engine's advice. The window is opened after the proposal, which leaving the field for
+// it computes once more, as for an eye that is no longer fresh: it still shows how the
+// proposal came about, with the checks and the question of the fresh eye.
+struct AccountCase {
+  const char* name;
+  const char* eye;
+  QStringList hh, ref;
+  bool prism;  // the answer to the prism question, when it is put
+};
+
+void PrintTo(const AccountCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstFitAccount : public FirstFitPage, public ::testing::WithParamInterface<AccountCase> {};
+
+TEST_P(FirstFitAccount, SameAsQuonCalc) {
+  const AccountCase& c = GetParam();
+  const QString eye = QString::fromUtf8(c.eye);
+  messages.answers = {c.prism};
+  EnterEye(eye, c.hh, c.ref);
+  ASSERT_TRUE(Shown(eye + u"GroupBoxFit"_s));
+  TAccountView* view = OpenAccount(eye);
+
+  std::vector<std::string> args = {"fit", "--eye", c.eye, "--prism", c.prism ? "yes" : "no"};
+  const char* options[] = {"--rfl", "--rst", "--aflm", "--ecc", "--hhd", "--sph", "--cyl", "--axis", "--hsa"};
+  const QStringList values = c.hh + c.ref;
+  for (int i = 0; i < values.size(); ++i) args.insert(args.end(), {options[i], values[i].toStdString()});
+  args.push_back("--explain");
+  const CliRun plain = Calc(args, ',');
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(ShownAccount(view), ExplainBlock(plain.out));
+  EXPECT_EQ(view->Text(), ShownAccount(view));
+  ASSERT_NE(page->ShownTrace(eye == u"RA"_s ? 0 : 1), nullptr);
+
+  args.push_back("--json");
+  const CliRun json = Calc(args, ',');
+  ASSERT_EQ(json.status, 0) << json.err;
+  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+  const double tearLens = o[u"explain"_s][u"values"_s][u"tearLens"_s].toDouble(99);
+  const std::pair<const char*, QString> glance[] = {{"EditFitTearLens", LocaleFixed(tearLens, 2)},
+                                                    {"EditFitResSph", LocaleFixed(o[u"S"_s].toDouble(), 2)},
+                                                    {"EditFitResCyl", LocaleFixed(o[u"C"_s].toDouble(), 2)},
+                                                    {"EditFitResA", LocaleFixed(o[u"A"_s].toDouble(), 0)}};
+  for (const auto& [name, text] : glance) EXPECT_EQ(Text(eye + QString::fromUtf8(name)), text) << name;
+  const QString advice = o[u"infoMsg"_s].toString();
+  auto* label = form->FindControl<QLabel>(eye + u"LabelFitAdvice"_s);
+  EXPECT_EQ(label->text(), advice);
+  EXPECT_EQ(label->isHidden(), advice.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Proposals, FirstFitAccount,
+    ::testing::Values(AccountCase{"spherical",
+                                  "RA",
+                                  {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
+                                  {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s},
+                                  false},
+                      AccountCase{"MAC",
+                                  "RA",
+                                  {u"7,80"_s, u"7,30"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
+                                  {u"-2"_s, u"-2,5"_s, u"180"_s, u"12"_s},
+                                  false},
+                      AccountCase{"RT",
+                                  "LA",
+                                  {u"8,00"_s, u"7,30"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
+                                  {u"-2"_s, u"-6"_s, u"180"_s, u"12"_s},
+                                  false},
+                      AccountCase{"BTC_QuonF",
+                                  "RA",
+                                  {u"8,00"_s, u"7,30"_s, u"90"_s, u"0,55"_s, u"12,4"_s},
+                                  {u"-2"_s, u"-3,5"_s, u"90"_s, u"12"_s},
+                                  false},
+                      // Spherical with a residual cylinder: the question is put, and the engine advises a VPT.
+                      AccountCase{"prismYesWithAdvice",
+                                  "RA",
+                                  {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s},
+                                  {u"-3"_s, u"-2,25"_s, u"180"_s, u"12"_s},
+                                  true},
+                      AccountCase{"prismNo",
+                                  "LA",
+                                  {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,1"_s},
+                                  {u"-3"_s, u"-2,25"_s, u"180"_s, u"12"_s},
+                                  false}),
+    [](const ::testing::TestParamInfo<AccountCase>& row) { return std::string(row.param.name); });
+
+// The open window follows the result: another result gives its account, no result says so,
+// never an account of other inputs.
+TEST_F(FirstFitPage, AccountFollowsTheResult) {
+  const QString noResult = Q(firstfit::NoResultAccount(true));
+  TAccountView* view = OpenAccount(u"RA"_s);
+  EXPECT_EQ(ShownAccount(view), noResult);
+  const QString example = u"Brillenrefraktion: sph -3,00 dpt, zyl -1,00 dpt, Achse 180°, HSA 12 mm"_s;
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QString contains;  // a line of the account expected
+    bool result;       // the box shows a proposal
+  } steps[] = {
+      {"proposal",
+       [&] {
+         EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+       },
+       example, true},
+      {"changed value", [&] { Type(u"RAEditFitSph"_s, u"-4"_s); },
+       u"Brillenrefraktion: sph -4,00 dpt, zyl -1,00 dpt, Achse 180°, HSA 12 mm"_s, true},
+      {"refused value", [&] { Type(u"RAEditFitHSA"_s, u"30"_s); }, noResult, false},
+      {"value again", [&] { Type(u"RAEditFitHSA"_s, u"12"_s); },
+       u"Brillenrefraktion: sph -4,00 dpt, zyl -1,00 dpt, Achse 180°, HSA 12 mm"_s, true},
+      {"Neu rechnen", [&] { form->Reset(); }, noResult, false},
+      {"unsuitable",
+       [&] {
+         EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,70"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+       },
+       u"Abbruch: Eignungsprüfung: Exzentrizität 0,70 liegt über 0,65 (geeignet: nicht unter 0,199 und nicht "
+       u"über 0,65, mit zwei Dezimalen 0,20 bis 0,64); die Anpassung einer QUON ist nicht sinnvoll, kein "
+       u"Vorschlag"_s,
+       false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    const QStringList lines = ShownAccount(view).split(u'\n');
+    EXPECT_TRUE(lines.contains(step.contains)) << step.name << ": " << ShownAccount(view).toStdString();
+    EXPECT_EQ(Shown(u"RAGroupBoxFit"_s), step.result) << step.name;
+    EXPECT_EQ(lines.front() == noResult, !step.result) << step.name;
+    EXPECT_EQ(page->ShownTrace(0) != nullptr, step.result) << step.name;
+    // The values at a glance go with the proposal.
+    EXPECT_EQ(Text(u"RAEditFitTearLens"_s).isEmpty(), !step.result) << step.name;
+    EXPECT_EQ(Text(u"RAEditFitResSph"_s).isEmpty(), !step.result) << step.name;
+  }
+  // The message box keeps its own text.
+  ASSERT_FALSE(messages.Texts(Kind::Information).empty());
+  EXPECT_EQ(messages.Texts(Kind::Information).back(), Q(firstfit::kMsgUnsuitable));
+}
+
+// An eye the handling did not come to, because the other eye's suitability check ended it,
+// shows neither the proposal nor the account of its earlier inputs.
+TEST_F(FirstFitPage, AccountOfAnEyeTheHandlingDidNotReach) {
+  EnterEye(u"LA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  ASSERT_TRUE(Shown(u"LAGroupBoxFit"_s));
+  EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,70"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  auto* left = form->FindControl<TAccountView>(u"LAFitAccount"_s);
+  // Left unchanged, its proposal and account stay.
+  Type(u"RAEditFitHSA"_s, u"13"_s);
+  EXPECT_TRUE(Shown(u"LAGroupBoxFit"_s));
+  EXPECT_TRUE(left->Text().startsWith(u"Hornhaut: "_s));
+  // Changed, they go, though the right eye ends the handling before the left is proposed.
+  Type(u"LAEditFitHSA"_s, u"13"_s);
+  EXPECT_FALSE(Shown(u"LAGroupBoxFit"_s));
+  EXPECT_EQ(left->Text(), Q(firstfit::NoResultAccount(false)));
+  EXPECT_EQ(page->ShownTrace(1), nullptr);
+}
+
+// The keyboard opens the window with the eye's Alt letter, reads and copies the account and
+// closes it with Escape, back where it was.
+TEST_F(FirstFitPage, AccountByKeyboard) {
+  EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
+  Field(u"LAEditFitSph"_s)->setFocus();
+  QApplication::processEvents();
+  auto* button = form->FindControl<QPushButton>(u"RABtnFitAccount"_s);
+  EXPECT_EQ(button->text(), u"&Rechenweg"_s);
+  EXPECT_EQ(form->FindControl<QPushButton>(u"LABtnFitAccount"_s)->text(), u"R&echenweg"_s);
+  EXPECT_EQ(button->accessibleName(), u"Rechenweg des Vorschlags, rechtes Auge"_s);
+  auto* view = form->FindControl<TAccountView>(u"RAFitAccount"_s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible() && view->isActiveWindow(); }));
+  auto* text = view->findChild<QPlainTextEdit*>(u"RAFitAccountText"_s);
+  EXPECT_EQ(text->accessibleName(), u"Rechenweg des Vorschlags, rechtes Auge"_s);
+  EXPECT_TRUE(text->isReadOnly());
+  EXPECT_EQ(QApplication::focusWidget(), text);
+  // Select all and copy, or the window's copy button: plain text, one line of the account a line.
+  QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), view->Text());
+  QApplication::clipboard()->clear();
+  view->findChild<QPushButton*>(u"RAFitAccountCopy"_s)->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), view->Text());
+  QTest::keyClick(text, Qt::Key_Escape);
+  EXPECT_FALSE(view->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  EXPECT_EQ(QApplication::focusWidget(), Field(u"LAEditFitSph"_s));
+}
+
+// A refraction that cannot be carried to the cornea is said once for its values, whichever
+// field is left; a changed value has it said again.
+TEST_F(FirstFitPage, RefusedRefractionSaidOncePerValues) {
+  const QString refused = Q(pages::kMsgVertexConversion);
+  struct Step {
+    const char* name;
+    const char* field;
+    const char* text;
+    size_t said;  // errors said by this step
+  } steps[] = {
+      {"incomplete eye", "RAEditFitHSA", "25", 1}, {"same value again", "RAEditFitHSA", "25", 0},
+      {"other field", "RAEditFitCyl", "9,75", 0},  {"changed value", "RAEditFitHSA", "24", 1},
+      {"eye complete", "RAEditFitExz", "0,45", 0}, {"other eye", "LAEditFitRfl", "7,80", 0},
+      {"changed again", "RAEditFitHSA", "25", 1},
+  };
+  // No eccentricity yet: the refraction's conversion alone refuses it, then the proposal.
+  EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s}, {u"16"_s, u"9,75"_s, u"0"_s});
+  for (const Step& step : steps) {
+    messages.Clear();
+    Type(QString::fromUtf8(step.field), QString::fromUtf8(step.text));
+    EXPECT_EQ(messages.Texts(Kind::Error), std::vector<QString>(step.said, refused)) << step.name;
+  }
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
 }
 
 }  // namespace

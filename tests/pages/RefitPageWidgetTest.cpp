@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -27,10 +28,12 @@
 #include <vector>
 
 #include "controls/OrvekEdit.h"
+#include "pages/AccountView.h"
 #include "pages/ConverterPages.h"
 #include "pages/RefitPage.h"
 #include "tests/ScriptedMessages.h"
 #include "tests/cli/CliRun.h"
+#include "tests/pages/AccountText.h"
 #include "tests/pages/TestPageHost.h"
 
 using namespace Qt::StringLiterals;
@@ -131,6 +134,17 @@ class RefitPage : public ::testing::Test {
     f->selectAll();
     QTest::keyClick(f, Qt::Key_Delete);
     QTest::keyClicks(f, text);
+  }
+  // An eye's "Rechenweg" window, opened with its Alt letter from wherever the keyboard is;
+  // then the practitioner goes on in the page.
+  TAccountView* OpenAccount(const QString& eye) {
+    auto* view = form->FindControl<TAccountView>(eye + u"RefitAccount"_s);
+    EXPECT_NE(view, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), eye == u"RA"_s ? Qt::Key_R : Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible() && view->isActiveWindow(); }));
+    QApplication::setActiveWindow(form.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return view;
   }
   // The order the result group shows, as the copy button has to write it.
   QString ShownOrder(const QString& eye, bool withReturn = true) {
@@ -841,7 +855,7 @@ TEST_F(RefitPage, TypedWithEnterAlone) {
   EXPECT_EQ(Focused(), u"LAComboBoxMLTyp"_s);
   Field(u"RAEditDGRZ"_s)->setFocus();
   QApplication::processEvents();
-  for (const char* next : {"RARGA", "RARGO", "RABtnRefitToClipboard", "LAComboBoxMLTyp"}) {
+  for (const char* next : {"RABtnRefitAccount", "RARGA", "RARGO", "RABtnRefitToClipboard", "LAComboBoxMLTyp"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(Focused(), QString::fromUtf8(next));
     // Space chooses the return, and a second Space keeps it chosen.
@@ -859,8 +873,11 @@ TEST_F(RefitPage, TypedWithEnterAlone) {
   QApplication::processEvents();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(Focused(), u"RABtnRefitToClipboard"_s);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(Focused(), u"RAComboBoxMLTyp"_s);
+  // Then to the account button; the left eye's waits for its final radii.
+  for (const char* next : {"RABtnRefitAccount", "RAComboBoxMLTyp"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Focused(), QString::fromUtf8(next));
+  }
 }
 
 // Typing a material's name into its list moves the choice letter by letter; the lens is
@@ -1124,6 +1141,13 @@ TEST_P(RefitPageAndCli, SameLens) {
                             {"A", f.A}, {"AG", f.AG}, {"AGCorr", f.AGCorr}})
     EXPECT_EQ(value, json[QString::fromUtf8(key)].toDouble()) << key;
 
+  // The account of the lens shown is the one quon-calc prints.
+  TAccountView* view = OpenAccount(eye);
+  std::replace(argv.begin(), argv.end(), std::string("--json"), std::string("--explain"));
+  const CliRun explained = Calc(argv, ',');
+  ASSERT_EQ(explained.status, 0) << explained.err;
+  EXPECT_EQ(ShownAccount(view), ExplainBlock(explained.out));
+  EXPECT_NE(page->ShownTrace(eye == u"RA"_s ? 0 : 1), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1143,5 +1167,49 @@ INSTANTIATE_TEST_SUITE_P(
                 "12", "0", "8,05", "7,55", "Boston-XO2-UV", "9,4", false},
         CliCase{"LA", "RT", "Boston-EQ-UV", "7,80", "7,40", "-3,00", nullptr, nullptr, "-0,50", "0", "0", "12", "0",
                 "7,80", nullptr, "Boston-EQ-UV", "9,6", false}));
+
+// The open "Rechenweg" window follows the lens: another lens gives its account, no lens says
+// so, never an account of other inputs.
+TEST_F(RefitPage, AccountFollowsTheLens) {
+  const QString noResult = Q(pages::refit::NoResultAccount(true));
+  Choose(u"RAComboBoxMLTyp"_s, kSph);
+  Type(u"RAEditRefitRfl"_s, u"7,80"_s);
+  Type(u"RAEditRefitDptfl"_s, u"-3,00"_s);
+  Choose(u"RAComboBoxHLMat"_s, u"Boston-EQ-UV"_s);
+  Choose(u"RAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
+  TAccountView* view = OpenAccount(u"RA"_s);
+  EXPECT_EQ(ShownAccount(view), noResult);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool result;  // the group shows a lens
+  } steps[] = {
+      {"lens",
+       [&] {
+         Type(u"RAEditRefitSph"_s, u"-0,50"_s);
+         Type(u"RAEditRefitHSA"_s, u"12"_s);
+       },
+       true},
+      {"changed value", [&] { Type(u"RAEditRefitSph"_s, u"-0,75"_s); }, true},
+      {"refused value", [&] { Type(u"RAEditRefitHSA"_s, u"30"_s); }, false},
+      {"value again", [&] { Type(u"RAEditRefitHSA"_s, u"12"_s); }, true},
+      {"other trial type", [&] { Choose(u"RAComboBoxMLTyp"_s, kRT); }, false},
+      {"Neu rechnen", [&] { form->Reset(); }, false},
+  };
+  QString before;
+  for (const Step& step : steps) {
+    step.act();
+    const QString shown = ShownAccount(view);
+    EXPECT_EQ(Shown(u"RAGroupBoxFinal"_s), step.result) << step.name;
+    EXPECT_EQ(page->ShownTrace(0) != nullptr, step.result) << step.name;
+    if (step.result) {
+      EXPECT_TRUE(shown.startsWith(u"Messlinse SPH - Sphärisch"_s)) << step.name << ": " << shown.toStdString();
+      EXPECT_NE(shown, before) << step.name;  // each change of the lens has its own account
+    } else {
+      EXPECT_EQ(shown, noResult) << step.name;
+    }
+    before = shown;
+  }
+}
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "pages/AccountView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QFont>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "controls/EyeNames.h"
+#include "pages/PageSupport.h"
+
+TAccountView::TAccountView(QWidget* window, const QString& name, const QString& title, const QString& spoken,
+                           TLines lines)
+    : QDialog(window), fLines(std::move(lines)) {
+  setObjectName(name);
+  setWindowTitle(title);
+  setModal(false);
+  setAccessibleName(title);
+  auto* layout = new QVBoxLayout(this);
+  // The title also inside the window: not every desktop shows the window's own.
+  QLabel* heading = NewLabel(title, this, name + QStringLiteral("Title"));
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  layout->addWidget(heading);
+  fText = new QPlainTextEdit(this);
+  fText->setObjectName(name + QStringLiteral("Text"));
+  fText->setReadOnly(true);
+  fText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  fText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab goes on to the buttons; the text is read, not typed into.
+  fText->setTabChangesFocus(true);
+  fText->setAccessibleName(spoken);
+  layout->addWidget(fText, 1);
+  auto* row = new QHBoxLayout;
+  fCopy = new QPushButton(QStringLiteral("&Kopieren"), this);
+  fCopy->setObjectName(name + QStringLiteral("Copy"));
+  fCopy->setAccessibleName(spoken + QStringLiteral(" kopieren"));
+  fCopy->setToolTip(QStringLiteral("Rechenweg als Text in die Zwischenablage kopieren"));
+  fCopy->setAutoDefault(false);
+  connect(fCopy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(Text()); });
+  fClose = new QPushButton(QStringLiteral("&Schließen"), this);
+  fClose->setObjectName(name + QStringLiteral("Close"));
+  fClose->setAccessibleName(QStringLiteral("Schließen: ") + title);
+  fClose->setDefault(true);
+  connect(fClose, &QPushButton::clicked, this, &QDialog::reject);
+  row->addWidget(fCopy);
+  row->addStretch(1);
+  row->addWidget(fClose);
+  layout->addLayout(row);
+  resize(760, 440);
+}
+
+void TAccountView::Open() {
+  const bool wasOpen = isVisible();
+  show();
+  if (!wasOpen) {
+    Refresh();
+    fText->moveCursor(QTextCursor::Start);
+    fText->setFocus(Qt::OtherFocusReason);
+  }
+  raise();
+  activateWindow();
+}
+
+void TAccountView::Refresh() {
+  if (!isVisible()) return;
+  const QString text = Text();
+  if (text == fText->toPlainText()) return;
+  // The reader keeps the place in an account that grew or shrank.
+  const int scrolled = fText->verticalScrollBar()->value();
+  fText->setPlainText(text);
+  fText->verticalScrollBar()->setValue(scrolled);
+}
+
+QString TAccountView::Text() const {
+  // The lines are those of the present account, also while the window is closed.
+  QString text;
+  for (const std::string& line : fLines()) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += Q(line);
+  }
+  return text;
+}
+
+void TAccountView::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // The page's window takes the keyboard back, on the control that had it.
+  if (!event->spontaneous() && parentWidget()) parentWidget()->window()->activateWindow();
+}
+
+QPushButton* NewAccountButton(QWidget* parent, const QString& name, const QString& spoken, bool rightEye,
+                              TAccountView* view) {
+  auto* button = new QPushButton(rightEye ? QStringLiteral("&Rechenweg") : QStringLiteral("R&echenweg"), parent);
+  button->setObjectName(name);
+  NameForEye(button, spoken, rightEye);
+  button->setToolTip(QStringLiteral("Zeigt, wie das Ergebnis zustande kommt"));
+  ConnectCopyButton(
+      button, [] { return true; }, [view] { view->Open(); });
+  return button;
+}
