@@ -5,6 +5,7 @@
 // Enter moving on, and the focus where typing starts.
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 
@@ -66,6 +67,13 @@ void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& li
 // where it was.
 void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
                        const std::function<void()>& copy);
+
+// A button whose click always arrives and finds the page settled, as a copy button's does:
+// it leaves the field being edited, and `action` runs once every question is answered. `key`,
+// when given, presses it too while it is shown and enabled (Ctrl+P for printing) and, like
+// the Alt letter, leaves the keyboard where it was.
+void ConnectSettledButton(QPushButton* button, const std::function<void()>& action,
+                          const QKeySequence& key = QKeySequence());
 
 // The order Enter walks through a page's controls, which may differ from Tab's: each
 // control's next is the following one in `order` that is shown and enabled, after the last
