@@ -13,12 +13,14 @@
 
 #include "pages/FirstFit.h"
 #include "pages/PageHost.h"
+#include "record/FittingRecord.h"
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class TImageRadius;
 class TOrvekEdit;
+class TRecordActions;
 
 class TFirstFitPage : public QObject {
   Q_OBJECT
@@ -102,7 +104,12 @@ class TFirstFitPage : public QObject {
   void ShowResult(Eye& eye, const firstfit::ResultView& view);
   // Hides the proposal and the cornea display of an eye whose inputs changed from outside.
   void DropDerivedValues(Eye& eye);
+  // The proposal as the result box shows it, edits included: what is copied and recorded.
+  firstfit::ResultView ShownView(const Eye& eye) const;
+  // The fitting record's eyes: each eye whose result box is shown.
+  void FillRecord(record::FittingRecord& record) const;
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;
+  TRecordActions* record_ = nullptr;  // patient reference, print and save
 };

@@ -22,6 +22,7 @@
 #include "controls/Messages.h"
 #include "controls/OrvekEdit.h"
 #include "pages/PageSupport.h"
+#include "pages/RecordActions.h"
 
 namespace refit = pages::refit;
 
@@ -59,6 +60,12 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
     BuildEye(eye, eye.column);
   }
   SetTabOrder();
+  // The fitting record of both eyes under the columns, after them in Tab order.
+  record_ = new TRecordActions(host, kPageRefit, record::PageKind::PrescriptionLens, QStringLiteral("Refit"),
+                               {eyes_[0].GroupBoxFinal, eyes_[1].GroupBoxFinal},
+                               [this](record::FittingRecord& r) { FillRecord(r); }, this);
+  layout->addWidget(record_->Row());
+  record_->ChainTabOrder(eyes_[1].BtnRefitToClipboard);
   host.SetPageReset(kPageRefit, [this] { BtnResetRefitClick(); });
 }
 
@@ -526,6 +533,7 @@ void TRefitPage::ShowResults(Eye& eye, const refit::RefitDisplay& display) {
   eye.LabelFinalParams->setText(Q(display.geometryLine));
   eye.LabelFinalParams1->setText(Q(display.powerLine));
   eye.EditFinalMat->setText(Q(display.material));
+  eye.shown = display;
   eye.GroupBoxFinal->show();
   // The keyboard goes back to the result's control it was on before the BTX question.
   if (QWidget* back = eye.resultFocus) {
@@ -543,6 +551,7 @@ void TRefitPage::HideResults(Eye& eye) {
     eye.ComboBoxRZMat->setFocus(Qt::OtherFocusReason);
   }
   eye.GroupBoxFinal->hide();
+  eye.shown.reset();
   eye.EditFinalCLTyp->clear();
   eye.LabelFinalType->clear();
   eye.LabelFinalParams->clear();
@@ -612,6 +621,7 @@ void TRefitPage::BtnResetRefitClick() {
     eye.EditRefitHSA0->setText(QStringLiteral("0"));
     NameTrialFields(eye, refit::TrialTypeLayout{});  // the fields' own names again
   }
+  record_->Reset();
 }
 
 void TRefitPage::BtnRefitToClipboardClick(QObject* sender) {
@@ -624,4 +634,13 @@ void TRefitPage::BtnRefitToClipboardClick(QObject* sender) {
   shown.geometryLine = eye.LabelFinalParams->text().toStdString();
   shown.powerLine = eye.LabelFinalParams1->text().toStdString();
   CopyLinesToClipboard(host_.ClipBoardBox(), refit::OrderLines(eye.right, shown, eye.RGA->isChecked()));
+}
+
+void TRefitPage::FillRecord(record::FittingRecord& r) const {
+  for (const Eye& eye : eyes_) {
+    if (eye.GroupBoxFinal->isHidden() || !eye.shown) continue;
+    // No account: the page keeps none of the lens it shows.
+    (eye.right ? r.right : r.left) =
+        record::RefitEyeRecord(ReadInputs(eye), *eye.shown, eye.RGA->isChecked(), nullptr, r.separator);
+  }
 }

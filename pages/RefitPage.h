@@ -14,6 +14,7 @@
 
 #include "pages/PageHost.h"
 #include "pages/Refit.h"
+#include "record/FittingRecord.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +25,7 @@ class QRadioButton;
 class QWidget;
 class TChoiceList;
 class TOrvekEdit;
+class TRecordActions;
 
 class TRefitPage : public QObject {
   Q_OBJECT
@@ -108,6 +110,8 @@ class TRefitPage : public QObject {
     QRadioButton* RGA = nullptr;  // "Mit Rückgabe"
     QRadioButton* RGO = nullptr;  // "Ohne Rückgabe"
     QPushButton* BtnRefitToClipboard = nullptr;
+    // What the result group shows, while it is shown: the fitting record is built from it.
+    std::optional<pages::refit::RefitDisplay> shown;
   };
 
   void BuildEye(Eye& eye, QWidget* column);
@@ -134,7 +138,10 @@ class TRefitPage : public QObject {
   void ReportNotConvertible(Eye& eye);
   // The BTX question in a Yes/No box; Enter answers Yes.
   bool AskBtx(const TBtxQuestion& question);
+  // The fitting record's eyes: each eye whose result group is shown.
+  void FillRecord(record::FittingRecord& record) const;
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;
+  TRecordActions* record_ = nullptr;  // patient reference, print and save
 };
