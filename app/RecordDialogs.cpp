@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
@@ -19,9 +22,11 @@ class TPdfFileDialog : public QFileDialog {
 
   void accept() override {
     const QStringList files = selectedFiles();
-    if (!files.isEmpty() && !files.first().isEmpty() && !QFileInfo(files.first()).isDir()) {
-      const QString named = WithPdfSuffix(files.first());
-      if (named != files.first()) selectFile(named);
+    if (!files.isEmpty() && !files.first().isEmpty() && !QFileInfo(files.first()).isDir() &&
+        WithPdfSuffix(files.first()) != files.first()) {
+      // The dialog reads the name from its name field, which keeps what was typed.
+      if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        field->setText(field->text() + QStringLiteral(".pdf"));
     }
     QFileDialog::accept();
   }
@@ -44,10 +49,22 @@ std::optional<QString> TDialogRecordOutput::PdfFileName(const QString& suggested
   const QFileInfo start(suggested);
   dialog.setDirectory(start.absolutePath());
   dialog.selectFile(start.fileName());
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const int answer = dialog.exec();
+  Reactivate();
+  if (answer != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
-  return files.first();
+  const QString path = WithPdfSuffix(files.first());
+  // A dialog that did not add the suffix itself has not asked about the name written.
+  if (path != files.first() && QFileInfo::exists(path) &&
+      QMessageBox::question(fWindow, dialog.windowTitle(),
+                            QStringLiteral("Die Datei „%1“ gibt es bereits. Soll sie ersetzt werden?")
+                                .arg(QDir::toNativeSeparators(path)),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+    Reactivate();
+    return std::nullopt;
+  }
+  return path;
 }
 
 bool TDialogRecordOutput::Print(const std::function<void(QPagedPaintDevice&)>& print) {
@@ -56,7 +73,14 @@ bool TDialogRecordOutput::Print(const std::function<void(QPagedPaintDevice&)>& p
   printer.setDocName(QStringLiteral("Anpassprotokoll"));
   QPrintDialog dialog(&printer, fWindow);
   dialog.setWindowTitle(QStringLiteral("Anpassprotokoll drucken"));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const int answer = dialog.exec();
+  Reactivate();
+  if (answer != QDialog::Accepted) return false;
   print(printer);
   return true;
+}
+
+void TDialogRecordOutput::Reactivate() {
+  // The keyboard goes back to the window, as after a message box.
+  if (fWindow) fWindow->activateWindow();
 }

@@ -17,6 +17,8 @@ class TDialogRecordOutput : public TRecordOutput {
   bool Print(const std::function<void(QPagedPaintDevice&)>& print) override;
 
  private:
+  void Reactivate();
+
   QPointer<QWidget> fWindow;
 };
 

@@ -34,10 +34,11 @@ const QString& PrintFailed() {
   return text;
 }
 
-// The folder the save dialog opens in: the user's documents, else the home folder.
+// The folder the save dialog opens in: the user's documents, else (none there yet) the home
+// folder.
 QString DocumentsFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return documents.isEmpty() ? QDir::homePath() : documents;
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 }  // namespace

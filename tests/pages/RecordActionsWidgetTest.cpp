@@ -193,7 +193,7 @@ TEST_P(RecordActions, SavedAndPrintedRecordHoldBothOrdersAsCopied) {
   ASSERT_EQ(form->recordOutput.offered.size(), 1u);
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   EXPECT_EQ(form->recordOutput.offered[0],
-            QDir(documents.isEmpty() ? QDir::homePath() : documents)
+            QDir(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath())
                 .filePath(u"Anpassung_"_s + QDate::currentDate().toString(Qt::ISODate) + u"_Müller_Hans_ 12.pdf"_s));
 
   // Printing through the print dialog's printer gives the same record.
