@@ -41,11 +41,11 @@ TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent)
     BuildEye(eyes_[static_cast<size_t>(i)], column, i == 0);
   }
   SetTabOrder();
-  // The fitting record of both eyes under the columns, after them in Tab order.
+  // The fitting record of both eyes beside the title, after the columns in Tab order.
   record_ = new TRecordActions(host, kPageFirstFit, record::PageKind::FirstFit, QStringLiteral("Fit"),
                                {eyes_[0].GroupBoxFit, eyes_[1].GroupBoxFit},
                                [this](record::FittingRecord& r) { FillRecord(r); }, this);
-  layout->addWidget(record_->Row());
+  record_->PlaceBesideTitle(layout);
   record_->ChainTabOrder(eyes_[1].EditFitA);
   host.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });
   host.SetKeratometryReceiver([this](const TKeratometryTransfer& t) { TakeKeratometry(t); });

@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "controls/Messages.h"
@@ -50,7 +52,7 @@ TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind 
   row_ = new QWidget(page);
   row_->setObjectName(namePrefix + QStringLiteral("RecordRow"));
   auto* h = new QHBoxLayout(row_);
-  h->setContentsMargins(0, 4, 0, 0);
+  h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(6);
 
   patient_ = new QLineEdit(row_);
@@ -58,6 +60,7 @@ TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind 
   patient_->setMaxLength(static_cast<int>(record::kPatientMaxCharacters));
   patient_->setAccessibleName(QStringLiteral("Patientenbezug für das Anpassprotokoll"));
   patient_->setToolTip(QStringLiteral("Name oder Nummer des Patienten, nur für das Anpassprotokoll"));
+  patient_->setProperty("quonRole", QStringLiteral("text"));  // the style's focus ring
   patient_->setMinimumWidth(180);
   patient_->setMaximumWidth(320);
   QLabel* label = NewLabel(QStringLiteral("Pat&ient"), row_, QStringLiteral("Lab") + namePrefix + QStringLiteral("Patient"));
@@ -76,12 +79,29 @@ TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind 
 
   h->addWidget(label);
   h->addWidget(patient_, 1);
-  h->addStretch(1);
+  h->addSpacing(6);
   h->addWidget(print_);
   h->addWidget(pdf_);
 
   for (QWidget* result : results_) result->installEventFilter(this);
   FollowResults();
+}
+
+void TRecordActions::PlaceBesideTitle(QVBoxLayout* pageLayout) {
+  QLayoutItem* title = pageLayout->takeAt(0);
+  // As high as the title, so that the line keeps its height.
+  if (title) {
+    const int height = std::max(title->sizeHint().height(), 20);
+    for (QWidget* w : std::initializer_list<QWidget*>{patient_, print_, pdf_}) w->setFixedHeight(height);
+    // The style gives such buttons no padding above and below their text.
+    for (QPushButton* b : {print_, pdf_}) b->setProperty("quonRole", QStringLiteral("compact"));
+  }
+  auto* line = new QHBoxLayout;
+  line->setSpacing(12);
+  if (title) line->addItem(title);
+  line->addStretch(1);
+  line->addWidget(row_);
+  pageLayout->insertLayout(0, line);
 }
 
 void TRecordActions::ChainTabOrder(QWidget* last) {

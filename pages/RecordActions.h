@@ -1,5 +1,5 @@
 #pragma once
-// The fitting record of a calculation page: the row under both eyes with the patient
+// The fitting record of a calculation page: the row beside the page's title with the patient
 // reference "Patient" and the buttons "Drucken …" (Alt+D, Ctrl+P) and "Als PDF speichern …"
 // (Alt+S). A click first settles the page as a copy button does (the field being edited is
 // left, its questions answered), then builds the record of both eyes from what the page
@@ -17,6 +17,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 class TPageHost;
 
@@ -35,6 +36,9 @@ class TRecordActions : public QObject {
 
   // The row, for the page's layout.
   QWidget* Row() const { return row_; }
+  // Puts the row on the line of the page's title, at its right end, where it takes no
+  // height from the eyes' columns. `pageLayout` holds the title as its first item.
+  void PlaceBesideTitle(QVBoxLayout* pageLayout);
   QLineEdit* Patient() const { return patient_; }
   QPushButton* PrintButton() const { return print_; }
   QPushButton* PdfButton() const { return pdf_; }
