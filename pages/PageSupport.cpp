@@ -99,7 +99,10 @@ bool TakesFocus(const QWidget* w, const QWidget* page) {
 }
 
 // Where typing goes: a field that is not read-only, or a list.
+constexpr char kNoEntryProperty[] = "quonNoEntry";
+
 bool IsInput(const QWidget* w) {
+  if (w->property(kNoEntryProperty).toBool()) return false;
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
   return qobject_cast<const QComboBox*>(w) != nullptr;
 }
@@ -180,6 +183,8 @@ QWidget* FirstEmptyInput(QWidget* page) {
     if (IsInput(w)) return w;
   return chain.empty() ? nullptr : chain.front();
 }
+
+void PassOverAsEntry(QWidget* control) { control->setProperty(kNoEntryProperty, true); }
 
 QWidget* FirstEmptyOf(const std::vector<QWidget*>& inputs) {
   for (QWidget* w : inputs) {

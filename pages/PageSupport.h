@@ -48,6 +48,9 @@ void RunPageReset(QWidget* page, const std::function<void()>& reset);
 // without a choice) in Tab order, else its first input, else its first control that takes
 // the focus by Tab. Only shown, enabled controls count; nullptr when there is none.
 QWidget* FirstEmptyInput(QWidget* page);
+// A control that takes typing but where a page's typing does not start (the record's
+// patient reference): FirstEmptyInput passes it over.
+void PassOverAsEntry(QWidget* control);
 // Puts the focus there; false when the page has no such control.
 bool FocusFirstEmptyInput(QWidget* page);
 // The first of `inputs` that is empty and can take the focus; nullptr when none is.

@@ -61,6 +61,7 @@ TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind 
   patient_->setAccessibleName(QStringLiteral("Patientenbezug für das Anpassprotokoll"));
   patient_->setToolTip(QStringLiteral("Name oder Nummer des Patienten, nur für das Anpassprotokoll"));
   patient_->setProperty("quonRole", QStringLiteral("text"));  // the style's focus ring
+  PassOverAsEntry(patient_);  // a page's typing starts at its values
   patient_->setMinimumWidth(180);
   patient_->setMaximumWidth(320);
   QLabel* label = NewLabel(QStringLiteral("Pat&ient"), row_, QStringLiteral("Lab") + namePrefix + QStringLiteral("Patient"));

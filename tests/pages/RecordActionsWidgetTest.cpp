@@ -280,8 +280,11 @@ TEST_P(RecordActions, PatientReferenceAndKeyboard) {
   for (const auto& [control, name] : names)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString::fromUtf8(name));
 
-  // Tab: the page's last control, the patient reference, both buttons.
+  // Tab: the page's last control, the patient reference, both buttons. The page's typing
+  // starts at its values, even when all of them are there.
   FillEye(u"RA"_s);
+  FillEye(u"LA"_s);
+  EXPECT_EQ(FirstEmptyInput(form->Page(GetParam().index))->objectName().left(2), u"RA"_s);
   QWidget* last = form->FindControl<QWidget>(u"LA"_s + QString::fromUtf8(GetParam().lastOfPage));
   EXPECT_EQ(last->nextInFocusChain(), patient);
   EXPECT_EQ(patient->nextInFocusChain(), PrintButton());
