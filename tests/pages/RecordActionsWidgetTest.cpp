@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <clocale>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "pages/FirstFitPage.h"
 #include "pages/RefitPage.h"
 #include "tests/ScriptedMessages.h"
+#include "tests/TestLocale.h"
 #include "tests/pages/TestPageHost.h"
 #include "tests/render/PdfFiles.h"
 
@@ -159,11 +162,12 @@ TEST_P(RecordActions, ButtonsOnlyWhileAnEyeShowsAResult) {
   FillEye(u"RA"_s);
   FillEye(u"LA"_s);
   EXPECT_TRUE(enabled());
-  // The last result refused by a value the page takes away: both eyes emptied in turn.
+  // One result goes with an emptied value, the last with a value the field refuses.
   const QString sph = GetParam().index == kPageFirstFit ? u"EditFitSph"_s : u"EditRefitSph"_s;
   Type(u"RA"_s + sph, QString());
   EXPECT_TRUE(enabled());
-  Type(u"LA"_s + sph, QString());
+  Type(u"LA"_s + sph, u"99"_s);
+  EXPECT_EQ(messages.Texts(Kind::Error).size(), 1u);
   EXPECT_FALSE(enabled());
   // A disabled button's letter and Ctrl+P open nothing.
   for (const auto& [key, modifier] : {std::pair{Qt::Key_S, Qt::AltModifier}, std::pair{Qt::Key_D, Qt::AltModifier},
@@ -202,6 +206,34 @@ TEST_P(RecordActions, SavedAndPrintedRecordHoldBothOrdersAsCopied) {
   EXPECT_EQ(form->recordOutput.printDialogs, 1);
   ExpectOrders(folder.Path() / "gedruckt.pdf", orders);
   EXPECT_TRUE(HasLine(NormalizedLines(PdfText(folder.Path() / "gedruckt.pdf")), "Patient: Müller/Hans: 12"));
+}
+
+// The record writes its numbers with the user's separator, as the page shows them.
+TEST_P(RecordActions, NumbersWithTheUsersSeparator) {
+  struct LocaleCase {
+    const char* locale;
+    const char* shown;  // the flat radius 7,80 as the record writes it
+    const char* other;
+  };
+  ScratchFolder folder;
+  for (const auto& c : {LocaleCase{"C.UTF-8", "7.80 mm", "7,80"}, LocaleCase{"de_DE.UTF-8", "7,80 mm", "7.80"}}) {
+    SCOPED_TRACE(c.locale);
+    ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr);
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale).section(u'.', 0, 0)));
+    form->Reset();
+    FillEye(u"RA"_s);
+    const std::vector<std::string> orders = CopiedLines(u"RA"_s);
+    const fs::path file = folder.Path() / (std::string(c.locale) + ".pdf");
+    form->recordOutput.saveAs = Q(file);
+    PdfButton()->click();
+    const std::string text = PdfText(file);
+    const auto lines = NormalizedLines(text);
+    for (const auto& line : orders) EXPECT_TRUE(HasLine(lines, line)) << line << "\n" << text;
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.other), std::string::npos) << text;
+  }
+  std::setlocale(LC_ALL, kTestLocale);
+  QLocale::setDefault(QLocale(QString::fromLatin1(kTestLocale).section(u'.', 0, 0)));
 }
 
 TEST_P(RecordActions, KeysSettleTheFieldBeingEditedFirst) {
