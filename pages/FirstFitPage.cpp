@@ -25,7 +25,6 @@
 #include "pages/PageSupport.h"
 #include "pages/RecordActions.h"
 
-
 TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageFirstFit);
   QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Berechnen eines Anpassvorschlags"), QStringLiteral("LabelFitTitle"));
@@ -42,9 +41,9 @@ TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent)
   }
   SetTabOrder();
   // The fitting record of both eyes beside the title, after the columns in Tab order.
-  record_ = new TRecordActions(host, kPageFirstFit, record::PageKind::FirstFit, QStringLiteral("Fit"),
-                               {eyes_[0].GroupBoxFit, eyes_[1].GroupBoxFit},
-                               [this](record::FittingRecord& r) { FillRecord(r); }, this);
+  record_ = new TRecordActions(
+      host, kPageFirstFit, record::PageKind::FirstFit, QStringLiteral("Fit"),
+      {eyes_[0].GroupBoxFit, eyes_[1].GroupBoxFit}, [this](record::FittingRecord& r) { FillRecord(r); }, this);
   record_->PlaceBesideTitle(layout);
   record_->ChainTabOrder(eyes_[1].EditFitA);
   host.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });

@@ -277,8 +277,7 @@ void ConnectSettledButton(QPushButton* button, const std::function<void()>& acti
   });
 }
 
-void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
-                       const std::function<void()>& copy) {
+void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown, const std::function<void()>& copy) {
   ConnectSettledButton(button, [shown, copy] {
     if (shown())
       copy();

@@ -60,11 +60,13 @@ TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind 
   patient_->setMaxLength(static_cast<int>(record::kPatientMaxCharacters));
   patient_->setAccessibleName(QStringLiteral("Patientenbezug für das Anpassprotokoll"));
   patient_->setToolTip(QStringLiteral("Name oder Nummer des Patienten, nur für das Anpassprotokoll"));
-  patient_->setProperty("quonRole", QStringLiteral("text"));  // the style's focus ring
-  PassOverAsEntry(patient_);  // a page's typing starts at its values
+  // The style's focus ring; a page's typing starts at its values, not here.
+  patient_->setProperty("quonRole", QStringLiteral("text"));
+  PassOverAsEntry(patient_);
   patient_->setMinimumWidth(180);
   patient_->setMaximumWidth(320);
-  QLabel* label = NewLabel(QStringLiteral("Pat&ient"), row_, QStringLiteral("Lab") + namePrefix + QStringLiteral("Patient"));
+  QLabel* label =
+      NewLabel(QStringLiteral("Pat&ient"), row_, QStringLiteral("Lab") + namePrefix + QStringLiteral("Patient"));
   label->setBuddy(patient_);
 
   print_ = new QPushButton(QStringLiteral("&Drucken …"), row_);
@@ -75,7 +77,8 @@ TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind 
   pdf_->setObjectName(QStringLiteral("Btn") + namePrefix + QStringLiteral("Pdf"));
   pdf_->setAccessibleName(QStringLiteral("Anpassprotokoll als PDF speichern"));
   pdf_->setToolTip(QStringLiteral("Anpassprotokoll beider Augen als PDF-Datei speichern"));
-  ConnectSettledButton(print_, [this] { PrintRecord(); }, QKeySequence(QKeySequence::Print));
+  ConnectSettledButton(
+      print_, [this] { PrintRecord(); }, QKeySequence(QKeySequence::Print));
   ConnectSettledButton(pdf_, [this] { SaveAsPdf(); });
 
   h->addWidget(label);

@@ -61,9 +61,9 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
   }
   SetTabOrder();
   // The fitting record of both eyes beside the title, after the columns in Tab order.
-  record_ = new TRecordActions(host, kPageRefit, record::PageKind::PrescriptionLens, QStringLiteral("Refit"),
-                               {eyes_[0].GroupBoxFinal, eyes_[1].GroupBoxFinal},
-                               [this](record::FittingRecord& r) { FillRecord(r); }, this);
+  record_ = new TRecordActions(
+      host, kPageRefit, record::PageKind::PrescriptionLens, QStringLiteral("Refit"),
+      {eyes_[0].GroupBoxFinal, eyes_[1].GroupBoxFinal}, [this](record::FittingRecord& r) { FillRecord(r); }, this);
   record_->PlaceBesideTitle(layout);
   record_->ChainTabOrder(eyes_[1].BtnRefitToClipboard);
   host.SetPageReset(kPageRefit, [this] { BtnResetRefitClick(); });

@@ -307,8 +307,8 @@ TEST_P(RecordActions, PatientReferenceAndKeyboard) {
   EXPECT_EQ(PrintButton()->text(), u"&Drucken …"_s);
   EXPECT_EQ(PdfButton()->text(), u"Als PDF &speichern …"_s);
   const std::pair<QWidget*, const char*> names[] = {{patient, "Patientenbezug für das Anpassprotokoll"},
-                                                     {PrintButton(), "Anpassprotokoll drucken"},
-                                                     {PdfButton(), "Anpassprotokoll als PDF speichern"}};
+                                                    {PrintButton(), "Anpassprotokoll drucken"},
+                                                    {PdfButton(), "Anpassprotokoll als PDF speichern"}};
   for (const auto& [control, name] : names)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QString::fromUtf8(name));
 
@@ -331,12 +331,11 @@ TEST_P(RecordActions, PatientReferenceAndKeyboard) {
   EXPECT_EQ(patient->text(), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, RecordActions,
-    ::testing::Values(PageCase{"FirstFit", kPageFirstFit, "Fit", &RecordActions::FirstFitEye, "BtnfitToClipboard",
-                               "EditFitA"},
-                      PageCase{"Refit", kPageRefit, "Refit", &RecordActions::RefitEye, "BtnRefitToClipboard",
-                               "BtnRefitToClipboard"}),
-    [](const ::testing::TestParamInfo<PageCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, RecordActions,
+                         ::testing::Values(PageCase{"FirstFit", kPageFirstFit, "Fit", &RecordActions::FirstFitEye,
+                                                    "BtnfitToClipboard", "EditFitA"},
+                                           PageCase{"Refit", kPageRefit, "Refit", &RecordActions::RefitEye,
+                                                    "BtnRefitToClipboard", "BtnRefitToClipboard"}),
+                         [](const ::testing::TestParamInfo<PageCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
