@@ -31,6 +31,7 @@
 #include "app/Glyphs.h"
 #include "app/Labels.h"
 #include "app/PageTexts.h"
+#include "app/RecordDialogs.h"
 #include "controls/Messages.h"
 #include "app/PageControl.h"
 #include "app/Version.h"
@@ -112,6 +113,13 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent)
   }
   // Every box belongs to this window: modal to it, and the keyboard comes back to it.
   fMessages->SetWindow(this);
+  // The fitting record's save and print dialogs, modal to this window.
+  if (options.recordOutput) {
+    fRecordOutput = options.recordOutput;
+  } else {
+    fOwnRecordOutput = std::make_unique<TDialogRecordOutput>(this);
+    fRecordOutput = fOwnRecordOutput.get();
+  }
 
   setObjectName(QStringLiteral("MainForm"));
   QFont f(QStringLiteral("Tahoma"));

@@ -46,6 +46,7 @@ class TMessages;
 class TEnterAsTab;
 class TFirstFitPage;
 class TOrvekEdit;
+class TRecordOutput;
 
 struct TMainFormOptions {
   // Where messages go; nullptr gives modal message boxes.
@@ -54,6 +55,8 @@ struct TMainFormOptions {
   QString versionRecord;  // empty: the record in the program's resources
   // The file whose modification date the caption shows.
   QString programFile;  // empty: the running program's file
+  // The fitting record's save and print dialogs; nullptr gives Qt's dialogs.
+  TRecordOutput* recordOutput = nullptr;
 };
 
 class TMainForm : public QMainWindow, public TPageHost {
@@ -84,6 +87,7 @@ class TMainForm : public QMainWindow, public TPageHost {
   }
   void SetKeratometryReceiver(TKeratometryReceiver receiver) override { fKeratometryReceiver = std::move(receiver); }
   void TransferKeratometry(const TKeratometryTransfer& transfer) override;
+  TRecordOutput& RecordOutput() override { return *fRecordOutput; }
 
   // The next page with a shown tab (step 1) or the one before (step -1) to the front, as a
   // click on its tab brings it.
@@ -163,6 +167,8 @@ class TMainForm : public QMainWindow, public TPageHost {
   TCalculationObjects fObjects;
   TMessages* fMessages = nullptr;
   std::unique_ptr<TMessages> fOwnMessages;
+  TRecordOutput* fRecordOutput = nullptr;
+  std::unique_ptr<TRecordOutput> fOwnRecordOutput;
   QString fVersionRecord;
   QString fProgramFile;
   std::array<TPageReset, 3> fPageResets;

@@ -1,6 +1,9 @@
 // Program start: the style, the main window with the Information page in front, the
 // dialogs of the information material, the message loop until the window closes.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <iostream>
 
@@ -20,6 +23,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("QUON-Zavurov"));
   SetDesktopIdentity();
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // Qt's own dialogs (saving and printing the fitting record) speak the program's German;
+  // without Qt's translations installed they stay English.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
 
   TMessageBoxMessages messages;
   ApplyStyle(app, kProgramStyle, messages);

@@ -24,7 +24,7 @@
 #include "engine/CalculationTORIC.h"
 #include "pages/AccountView.h"
 #include "pages/PageSupport.h"
-
+#include "pages/RecordActions.h"
 
 TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageFirstFit);
@@ -41,6 +41,12 @@ TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent)
     BuildEye(eyes_[static_cast<size_t>(i)], column, i == 0);
   }
   SetTabOrder();
+  // The fitting record of both eyes beside the title, after the columns in Tab order.
+  record_ = new TRecordActions(
+      host, kPageFirstFit, record::PageKind::FirstFit, QStringLiteral("Fit"),
+      {eyes_[0].GroupBoxFit, eyes_[1].GroupBoxFit}, [this](record::FittingRecord& r) { FillRecord(r); }, this);
+  record_->PlaceBesideTitle(layout);
+  record_->ChainTabOrder(eyes_[1].EditFitA);
   host.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });
   host.SetKeratometryReceiver([this](const TKeratometryTransfer& t) { TakeKeratometry(t); });
 }
@@ -559,6 +565,7 @@ void TFirstFitPage::BitResetFitClick() {
   for (Eye& eye : eyes_) eye.state = firstfit::EyeState{};
   for (Eye& eye : eyes_) eye.notConvertible.Forget();
   FollowAccounts();
+  record_->Reset();
 }
 
 void TFirstFitPage::TakeKeratometry(const TKeratometryTransfer& transfer) {
@@ -600,9 +607,7 @@ void TFirstFitPage::EditFitPrsExit(QObject* sender) {
   eye.EditFitLensType->setText(Q(firstfit::UpdateTypeTextForPrism(text, prism, dg, shown)));
 }
 
-void TFirstFitPage::RABtnfitToClipboardClick(QObject* sender) {
-  const QString prefix = sender->objectName().left(2);
-  Eye& eye = EyeByPrefix(prefix);
+firstfit::ResultView TFirstFitPage::ShownView(const Eye& eye) const {
   firstfit::ResultView view;
   view.lensType = eye.EditFitLensType->text().toStdString();
   view.material = eye.ComboBoxFitMat->text().toStdString();
@@ -617,7 +622,22 @@ void TFirstFitPage::RABtnfitToClipboardClick(QObject* sender) {
   view.dptstShown = !eye.EditFitDptst->isHidden();
   view.prsShown = !eye.EditFitPrs->isHidden();
   view.aShown = !eye.EditFitA->isHidden();
-  const auto lines = firstfit::OrderLines(prefix.toStdString(), view);
+  return view;
+}
+
+void TFirstFitPage::RABtnfitToClipboardClick(QObject* sender) {
+  const QString prefix = sender->objectName().left(2);
+  const Eye& eye = EyeByPrefix(prefix);
+  const auto lines = firstfit::OrderLines(prefix.toStdString(), ShownView(eye));
 
   CopyLinesToClipboard(host_.ClipBoardBox(), lines);
+}
+
+void TFirstFitPage::FillRecord(record::FittingRecord& r) const {
+  for (const Eye& eye : eyes_) {
+    if (eye.GroupBoxFit->isHidden()) continue;
+    const bool right = &eye == &eyes_[0];
+    (right ? r.right : r.left) =
+        record::FirstFitEyeRecord(ReadInput(eye), ShownView(eye), right, ShownTrace(right ? 0 : 1), r.separator);
+  }
 }

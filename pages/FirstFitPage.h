@@ -14,6 +14,7 @@
 #include "pages/Explain.h"
 #include "pages/FirstFit.h"
 #include "pages/PageHost.h"
+#include "record/FittingRecord.h"
 
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,7 @@ class QPushButton;
 class TAccountView;
 class TImageRadius;
 class TOrvekEdit;
+class TRecordActions;
 
 class TFirstFitPage : public QObject {
   Q_OBJECT
@@ -130,7 +132,12 @@ class TFirstFitPage : public QObject {
   void KeepAccount(Eye& eye, const firstfit::EyeInput& in, const firstfit::ProposalOutcome& outcome, TTrace trace);
   // The refraction of an eye cannot be carried to the cornea: said once for its values.
   void ReportNotConvertible(Eye& eye);
+  // The proposal as the result box shows it, edits included: what is copied and recorded.
+  firstfit::ResultView ShownView(const Eye& eye) const;
+  // The fitting record's eyes: each eye whose result box is shown.
+  void FillRecord(record::FittingRecord& record) const;
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;
+  TRecordActions* record_ = nullptr;  // patient reference, print and save
 };

@@ -20,6 +20,7 @@ class QTextEdit;
 class QWidget;
 class TMessages;
 class TOrvekEdit;
+class TRecordOutput;
 
 // Index of each page in the window's page control; the navigation uses these numbers.
 enum TPageIndex : int {
@@ -82,4 +83,6 @@ class TPageHost {
   // built, and TransferKeratometry hands a transfer to it (building it first).
   virtual void SetKeratometryReceiver(TKeratometryReceiver receiver) = 0;
   virtual void TransferKeratometry(const TKeratometryTransfer& transfer) = 0;
+  // The save and print dialogs of the fitting record (pages/RecordOutput.h).
+  virtual TRecordOutput& RecordOutput() = 0;
 };

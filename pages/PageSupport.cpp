@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -98,7 +99,10 @@ bool TakesFocus(const QWidget* w, const QWidget* page) {
 }
 
 // Where typing goes: a field that is not read-only, or a list.
+constexpr char kNoEntryProperty[] = "quonNoEntry";
+
 bool IsInput(const QWidget* w) {
+  if (w->property(kNoEntryProperty).toBool()) return false;
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
   return qobject_cast<const QComboBox*>(w) != nullptr;
 }
@@ -180,6 +184,8 @@ QWidget* FirstEmptyInput(QWidget* page) {
   return chain.empty() ? nullptr : chain.front();
 }
 
+void PassOverAsEntry(QWidget* control) { control->setProperty(kNoEntryProperty, true); }
+
 QWidget* FirstEmptyOf(const std::vector<QWidget*>& inputs) {
   for (QWidget* w : inputs) {
     QWidget* page = PageOf(w);
@@ -248,24 +254,35 @@ class TShortcutOrigin : public QObject {
 
 }  // namespace
 
-void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
-                       const std::function<void()>& copy) {
+void ConnectSettledButton(QPushButton* button, const std::function<void()>& action, const QKeySequence& key) {
   button->setFocusPolicy(Qt::TabFocus);
   auto* shortcut = new TShortcutOrigin(button);
   button->installEventFilter(shortcut);
-  QObject::connect(button, &QPushButton::clicked, button, [button, shortcut, shown, copy] {
+  if (!key.isEmpty()) {
+    // Active while the button is shown and enabled, like its Alt letter.
+    auto* extra = new QShortcut(key, button);
+    extra->installEventFilter(shortcut);
+    QObject::connect(extra, &QShortcut::activated, button, &QPushButton::click);
+  }
+  QObject::connect(button, &QPushButton::clicked, button, [button, shortcut, action] {
     const QPointer<QWidget> origin = std::exchange(shortcut->origin, nullptr);
     // The field being edited is left here: its leave handling runs, questions included.
     if (QApplication::focusWidget() != button && button->isVisible())
       button->setFocus(Qt::MouseFocusReason);
-    if (shown())
-      copy();
-    else
-      QApplication::clipboard()->clear();
+    action();
     // Pressed by its Alt letter, the button hands the keyboard back: typing goes on where it
     // was, not into whatever follows the button.
     if (origin && origin != button && origin->isVisible() && origin->isEnabled())
       origin->setFocus(Qt::ShortcutFocusReason);
+  });
+}
+
+void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown, const std::function<void()>& copy) {
+  ConnectSettledButton(button, [shown, copy] {
+    if (shown())
+      copy();
+    else
+      QApplication::clipboard()->clear();
   });
 }
 

@@ -5,6 +5,7 @@
 // Enter moving on, and the focus where typing starts.
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 
@@ -47,6 +48,9 @@ void RunPageReset(QWidget* page, const std::function<void()>& reset);
 // without a choice) in Tab order, else its first input, else its first control that takes
 // the focus by Tab. Only shown, enabled controls count; nullptr when there is none.
 QWidget* FirstEmptyInput(QWidget* page);
+// A control that takes typing but where a page's typing does not start (the record's
+// patient reference): FirstEmptyInput passes it over.
+void PassOverAsEntry(QWidget* control);
 // Puts the focus there; false when the page has no such control.
 bool FocusFirstEmptyInput(QWidget* page);
 // The first of `inputs` that is empty and can take the focus; nullptr when none is.
@@ -66,6 +70,13 @@ void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& li
 // where it was.
 void ConnectCopyButton(QPushButton* button, const std::function<bool()>& shown,
                        const std::function<void()>& copy);
+
+// A button whose click always arrives and finds the page settled, as a copy button's does:
+// it leaves the field being edited, and `action` runs once every question is answered. `key`,
+// when given, presses it too while it is shown and enabled (Ctrl+P for printing) and, like
+// the Alt letter, leaves the keyboard where it was.
+void ConnectSettledButton(QPushButton* button, const std::function<void()>& action,
+                          const QKeySequence& key = QKeySequence());
 
 // The order Enter walks through a page's controls, which may differ from Tab's: each
 // control's next is the following one in `order` that is shown and enabled, after the last

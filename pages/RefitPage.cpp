@@ -23,6 +23,7 @@
 #include "controls/OrvekEdit.h"
 #include "pages/AccountView.h"
 #include "pages/PageSupport.h"
+#include "pages/RecordActions.h"
 
 namespace refit = pages::refit;
 
@@ -60,6 +61,12 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
     BuildEye(eye, eye.column);
   }
   SetTabOrder();
+  // The fitting record of both eyes beside the title, after the columns in Tab order.
+  record_ = new TRecordActions(
+      host, kPageRefit, record::PageKind::PrescriptionLens, QStringLiteral("Refit"),
+      {eyes_[0].GroupBoxFinal, eyes_[1].GroupBoxFinal}, [this](record::FittingRecord& r) { FillRecord(r); }, this);
+  record_->PlaceBesideTitle(layout);
+  record_->ChainTabOrder(eyes_[1].BtnRefitToClipboard);
   host.SetPageReset(kPageRefit, [this] { BtnResetRefitClick(); });
 }
 
@@ -546,6 +553,7 @@ void TRefitPage::ShowResults(Eye& eye, const refit::RefitDisplay& display) {
   eye.LabelFinalParams->setText(Q(display.geometryLine));
   eye.LabelFinalParams1->setText(Q(display.powerLine));
   eye.EditFinalMat->setText(Q(display.material));
+  eye.shown = display;
   eye.GroupBoxFinal->show();
   eye.RefitAccount->Refresh();
   // The keyboard goes back to the result's control it was on before the BTX question.
@@ -564,6 +572,7 @@ void TRefitPage::HideResults(Eye& eye) {
     eye.ComboBoxRZMat->setFocus(Qt::OtherFocusReason);
   }
   eye.GroupBoxFinal->hide();
+  eye.shown.reset();
   eye.EditFinalCLTyp->clear();
   eye.LabelFinalType->clear();
   eye.LabelFinalParams->clear();
@@ -638,6 +647,7 @@ void TRefitPage::BtnResetRefitClick() {
     eye.EditRefitHSA0->setText(QStringLiteral("0"));
     NameTrialFields(eye, refit::TrialTypeLayout{});  // the fields' own names again
   }
+  record_->Reset();
 }
 
 void TRefitPage::BtnRefitToClipboardClick(QObject* sender) {
@@ -650,4 +660,12 @@ void TRefitPage::BtnRefitToClipboardClick(QObject* sender) {
   shown.geometryLine = eye.LabelFinalParams->text().toStdString();
   shown.powerLine = eye.LabelFinalParams1->text().toStdString();
   CopyLinesToClipboard(host_.ClipBoardBox(), refit::OrderLines(eye.right, shown, eye.RGA->isChecked()));
+}
+
+void TRefitPage::FillRecord(record::FittingRecord& r) const {
+  for (const Eye& eye : eyes_) {
+    if (eye.GroupBoxFinal->isHidden() || !eye.shown) continue;
+    (eye.right ? r.right : r.left) = record::RefitEyeRecord(ReadInputs(eye), *eye.shown, eye.RGA->isChecked(),
+                                                            ShownTrace(eye.right ? 0 : 1), r.separator);
+  }
 }

@@ -15,6 +15,7 @@
 #include "pages/Explain.h"
 #include "pages/PageHost.h"
 #include "pages/Refit.h"
+#include "record/FittingRecord.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,7 @@ class QWidget;
 class TAccountView;
 class TChoiceList;
 class TOrvekEdit;
+class TRecordActions;
 
 class TRefitPage : public QObject {
   Q_OBJECT
@@ -118,6 +120,8 @@ class TRefitPage : public QObject {
     QPushButton* BtnRefitToClipboard = nullptr;
     QPushButton* BtnRefitAccount = nullptr;
     TAccountView* RefitAccount = nullptr;
+    // What the result group shows, while it is shown: the fitting record is built from it.
+    std::optional<pages::refit::RefitDisplay> shown;
   };
 
   void BuildEye(Eye& eye, QWidget* column);
@@ -144,7 +148,10 @@ class TRefitPage : public QObject {
   void ReportNotConvertible(Eye& eye);
   // The BTX question in a Yes/No box; Enter answers Yes.
   bool AskBtx(const TBtxQuestion& question);
+  // The fitting record's eyes: each eye whose result group is shown.
+  void FillRecord(record::FittingRecord& record) const;
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;
+  TRecordActions* record_ = nullptr;  // patient reference, print and save
 };

@@ -18,6 +18,8 @@ packages=(cmake ninja-build make ccache g++ pkg-config libgtest-dev qt6-base-dev
 packages+=(desktop-file-utils appstream groff-base gzip dpkg-dev file)
 # The tests read the fitting record's PDF back with pdftotext and pdfinfo.
 packages+=(poppler-utils)
+# Qt's translations: the program's save and print dialogs in German.
+packages+=(qt6-translations-l10n)
 
 missing=()
 for p in "${packages[@]}"; do

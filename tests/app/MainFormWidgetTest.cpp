@@ -31,6 +31,7 @@
 #include "app/Style.h"
 #include "controls/OrvekEdit.h"
 #include "tests/ScriptedMessages.h"
+#include "tests/pages/ScriptedRecordOutput.h"
 
 // Test failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -52,6 +53,7 @@ class MainFormTest : public ::testing::Test {
 
   TMainForm& Start(TMainFormOptions options = {}) {
     options.messages = &messages;
+    options.recordOutput = &recordOutput;
     form = std::make_unique<TMainForm>(options);
     return *form;
   }
@@ -118,6 +120,7 @@ class MainFormTest : public ::testing::Test {
   QTemporaryDir dir;
   QString savedDir;
   ScriptedMessages messages;
+  ScriptedRecordOutput recordOutput;  // the record's dialogs, never opened for real
   std::unique_ptr<TMainForm> form;
 };
 

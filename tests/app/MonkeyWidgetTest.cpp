@@ -34,6 +34,7 @@
 #include "controls/OrvekEdit.h"
 #include "tests/ScriptedMessages.h"
 #include "tests/ShownNumbers.h"
+#include "tests/pages/ScriptedRecordOutput.h"
 
 namespace {
 
@@ -238,7 +239,11 @@ TEST(MonkeyTest, RandomUseOfTheWholeWindowShowsOnlyFiniteNumbers) {
   }
 
   ScriptedMessages messages;
-  auto form = std::make_unique<TMainForm>(TMainFormOptions{&messages, {}, {}});
+  // The fitting record is saved and printed into the working directory, whatever the pages show.
+  ScriptedRecordOutput recordOutput;
+  recordOutput.saveAs = dir.filePath(QStringLiteral("Protokoll.pdf"));
+  recordOutput.printTo = dir.filePath(QStringLiteral("Druck.pdf"));
+  auto form = std::make_unique<TMainForm>(TMainFormOptions{&messages, {}, {}, &recordOutput});
   form->show();
   QApplication::setActiveWindow(form.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -517,6 +517,8 @@ TEST_F(FirstFitPage, EveryControlSaysWhatItIsAndForWhichEye) {
   for (auto* w : firstFit->findChildren<QAbstractButton*>()) controls << w;
   ASSERT_GT(controls.size(), 40);
   for (QWidget* w : controls) {
+    // The fitting record's row serves both eyes (RecordActionsWidgetTest).
+    if (w->parentWidget()->objectName().endsWith(u"RecordRow"_s)) continue;
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     const QString name = a->text(QAccessible::Name);

@@ -1027,6 +1027,8 @@ TEST_F(RefitPage, EveryControlSaysWhatItIsAndForWhichEye) {
   for (auto* w : refit->findChildren<QAbstractButton*>()) controls << w;
   for (auto* w : refit->findChildren<QComboBox*>()) controls << w;
   for (QWidget* w : controls) {
+    // The fitting record's row serves both eyes (RecordActionsWidgetTest).
+    if (w->parentWidget()->objectName().endsWith(u"RecordRow"_s)) continue;
     const QString objectName = w->objectName();
     EXPECT_TRUE(objectName.startsWith(u"RA"_s) || objectName.startsWith(u"LA"_s)) << objectName.toStdString();
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);

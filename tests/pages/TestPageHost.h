@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the main window as the page widgets see it: nine empty pages in a tab
 // widget, the calculation objects, scripted messages, the shared range handling, the
-// quiet reset, Enter moving on and the topography transfer, exactly as the window uses them.
+// quiet reset, Enter moving on, the topography transfer and the record's dialogs (scripted),
+// exactly as the window uses them.
 
 #include <QTabWidget>
 #include <QTextEdit>
@@ -15,6 +16,7 @@
 #include "pages/PageHost.h"
 #include "pages/PageSupport.h"
 #include "tests/ScriptedMessages.h"
+#include "tests/pages/ScriptedRecordOutput.h"
 
 class TTestPageHost : public QWidget, public TPageHost {
  public:
@@ -44,6 +46,7 @@ class TTestPageHost : public QWidget, public TPageHost {
   void TransferKeratometry(const TKeratometryTransfer& transfer) override {
     if (fReceiver) fReceiver(transfer);
   }
+  TRecordOutput& RecordOutput() override { return recordOutput; }
 
   // "Neu rechnen" on the page in front.
   void Reset() {
@@ -62,6 +65,7 @@ class TTestPageHost : public QWidget, public TPageHost {
 
   ScriptedMessages& messages;
   TCalculationObjects objects;
+  ScriptedRecordOutput recordOutput;
 
  private:
   QTabWidget* fTabs = nullptr;

@@ -1,0 +1,168 @@
+#include "pages/RecordActions.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "controls/Messages.h"
+#include "controls/OrvekEdit.h"
+#include "pages/PageHost.h"
+#include "pages/PageSupport.h"
+#include "pages/RecordOutput.h"
+#include "record/RecordFileName.h"
+#include "record/RecordPainter.h"
+#include "record/RecordPdf.h"
+
+namespace {
+
+constexpr std::string_view kProgramName = "QUON-Zavurov";
+
+const QString& PrintFailed() {
+  static const QString text =
+      QStringLiteral("Das Anpassprotokoll wurde nicht gedruckt: Der Drucker ließ sich nicht ansprechen.");
+  return text;
+}
+
+// The folder the save dialog opens in: the user's documents, else (none there yet) the home
+// folder.
+QString DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+}  // namespace
+
+TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind kind, const QString& namePrefix,
+                               std::vector<QWidget*> results, TFillEyes fillEyes, QObject* parent)
+    : QObject(parent), host_(host), kind_(kind), results_(std::move(results)), fillEyes_(std::move(fillEyes)) {
+  QWidget* page = host.Page(pageIndex);
+  row_ = new QWidget(page);
+  row_->setObjectName(namePrefix + QStringLiteral("RecordRow"));
+  auto* h = new QHBoxLayout(row_);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(6);
+
+  patient_ = new QLineEdit(row_);
+  patient_->setObjectName(QStringLiteral("Edit") + namePrefix + QStringLiteral("Patient"));
+  patient_->setMaxLength(static_cast<int>(record::kPatientMaxCharacters));
+  patient_->setAccessibleName(QStringLiteral("Patientenbezug für das Anpassprotokoll"));
+  patient_->setToolTip(QStringLiteral("Name oder Nummer des Patienten, nur für das Anpassprotokoll"));
+  // The style's focus ring; a page's typing starts at its values, not here.
+  patient_->setProperty("quonRole", QStringLiteral("text"));
+  PassOverAsEntry(patient_);
+  patient_->setMinimumWidth(180);
+  patient_->setMaximumWidth(320);
+  QLabel* label =
+      NewLabel(QStringLiteral("Pat&ient"), row_, QStringLiteral("Lab") + namePrefix + QStringLiteral("Patient"));
+  label->setBuddy(patient_);
+
+  print_ = new QPushButton(QStringLiteral("&Drucken …"), row_);
+  print_->setObjectName(QStringLiteral("Btn") + namePrefix + QStringLiteral("Print"));
+  print_->setAccessibleName(QStringLiteral("Anpassprotokoll drucken"));
+  print_->setToolTip(QStringLiteral("Anpassprotokoll beider Augen drucken (Strg+P)"));
+  pdf_ = new QPushButton(QStringLiteral("Als PDF &speichern …"), row_);
+  pdf_->setObjectName(QStringLiteral("Btn") + namePrefix + QStringLiteral("Pdf"));
+  pdf_->setAccessibleName(QStringLiteral("Anpassprotokoll als PDF speichern"));
+  pdf_->setToolTip(QStringLiteral("Anpassprotokoll beider Augen als PDF-Datei speichern"));
+  ConnectSettledButton(
+      print_, [this] { PrintRecord(); }, QKeySequence(QKeySequence::Print));
+  ConnectSettledButton(pdf_, [this] { SaveAsPdf(); });
+
+  h->addWidget(label);
+  h->addWidget(patient_, 1);
+  h->addSpacing(6);
+  h->addWidget(print_);
+  h->addWidget(pdf_);
+
+  for (QWidget* result : results_) result->installEventFilter(this);
+  FollowResults();
+}
+
+void TRecordActions::PlaceBesideTitle(QVBoxLayout* pageLayout) {
+  QLayoutItem* title = pageLayout->takeAt(0);
+  // As high as the title, so that the line keeps its height.
+  if (title) {
+    const int height = std::max(title->sizeHint().height(), 20);
+    for (QWidget* w : std::initializer_list<QWidget*>{patient_, print_, pdf_}) w->setFixedHeight(height);
+    // The style gives such buttons no padding above and below their text.
+    for (QPushButton* b : {print_, pdf_}) b->setProperty("quonRole", QStringLiteral("compact"));
+  }
+  auto* line = new QHBoxLayout;
+  line->setSpacing(12);
+  if (title) line->addItem(title);
+  line->addStretch(1);
+  line->addWidget(row_);
+  pageLayout->insertLayout(0, line);
+}
+
+void TRecordActions::ChainTabOrder(QWidget* last) {
+  QWidget::setTabOrder(last, patient_);
+  QWidget::setTabOrder(patient_, print_);
+  QWidget::setTabOrder(print_, pdf_);
+}
+
+void TRecordActions::Reset() { patient_->clear(); }
+
+bool TRecordActions::AnyResult() const {
+  return std::any_of(results_.begin(), results_.end(), [](const QWidget* w) { return !w->isHidden(); });
+}
+
+void TRecordActions::FollowResults() {
+  const bool any = AnyResult();
+  print_->setEnabled(any);
+  pdf_->setEnabled(any);
+}
+
+bool TRecordActions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) FollowResults();
+  return QObject::eventFilter(watched, event);
+}
+
+record::FittingRecord TRecordActions::Record() const {
+  record::FittingRecord r;
+  r.programName = std::string(kProgramName);
+  r.version = QUON_VERSION_TEXT;
+  r.time = record::LocalTimeNow();
+  r.patient = record::PatientReference(patient_->text().toStdString());
+  r.kind = kind_;
+  r.separator = LocaleDecimalSeparator();
+  fillEyes_(r);
+  return r;
+}
+
+void TRecordActions::SaveAsPdf() {
+  // Settling the page may have taken the last result away.
+  if (!AnyResult()) return;
+  const record::FittingRecord r = Record();
+  const QString suggested = QDir(DocumentsFolder()).filePath(Q(record::DefaultFileName(r.time, r.patient)));
+  const std::optional<QString> path = host_.RecordOutput().PdfFileName(suggested);
+  if (!path) return;
+  if (const auto message = record::SaveRecordPdf(r, *path)) host_.Messages().Error(*message);
+}
+
+void TRecordActions::PrintRecord() {
+  if (!AnyResult()) return;
+  const record::FittingRecord r = Record();
+  host_.RecordOutput().Print([this, &r](QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+      host_.Messages().Error(PrintFailed());
+      return;
+    }
+    record::PaintFittingRecord(painter, r);
+    if (!painter.end()) host_.Messages().Error(PrintFailed());
+  });
+}

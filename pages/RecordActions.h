@@ -1,0 +1,72 @@
+#pragma once
+// The fitting record of a calculation page: the row beside the page's title with the patient
+// reference "Patient" and the buttons "Drucken …" (Alt+D, Ctrl+P) and "Als PDF speichern …"
+// (Alt+S). A click first settles the page as a copy button does (the field being edited is
+// left, its questions answered), then builds the record of both eyes from what the page
+// shows by then and prints it or saves it through the host's record output. The buttons are
+// enabled only while at least one eye shows a result.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "record/FittingRecord.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class TPageHost;
+
+class TRecordActions : public QObject {
+  Q_OBJECT
+
+ public:
+  // Fills the eyes of the record with a shown result; the header is filled already.
+  using TFillEyes = std::function<void(record::FittingRecord&)>;
+
+  // Builds the row on the host's page `pageIndex`; the buttons follow whether any of
+  // `results` (the eyes' result groups) is shown. `namePrefix` begins the controls' object
+  // names ("Fit": EditFitPatient, BtnFitPrint, BtnFitPdf).
+  TRecordActions(TPageHost& host, int pageIndex, record::PageKind kind, const QString& namePrefix,
+                 std::vector<QWidget*> results, TFillEyes fillEyes, QObject* parent);
+
+  // The row, for the page's layout.
+  QWidget* Row() const { return row_; }
+  // Puts the row on the line of the page's title, at its right end, where it takes no
+  // height from the eyes' columns. `pageLayout` holds the title as its first item.
+  void PlaceBesideTitle(QVBoxLayout* pageLayout);
+  QLineEdit* Patient() const { return patient_; }
+  QPushButton* PrintButton() const { return print_; }
+  QPushButton* PdfButton() const { return pdf_; }
+
+  // Tab goes from `last` to the patient reference, then to both buttons.
+  void ChainTabOrder(QWidget* last);
+  // "Neu rechnen": the patient reference goes.
+  void Reset();
+
+  // The record of what the page shows now, dated now.
+  record::FittingRecord Record() const;
+  // Asks for the file and saves the record there; a failure is reported in German.
+  void SaveAsPdf();
+  void PrintRecord();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool AnyResult() const;
+  void FollowResults();
+
+  TPageHost& host_;
+  record::PageKind kind_;
+  std::vector<QWidget*> results_;
+  TFillEyes fillEyes_;
+  QWidget* row_ = nullptr;
+  QLineEdit* patient_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* pdf_ = nullptr;
+};
