@@ -1,10 +1,6 @@
 #include "app/MainForm.h"
 
-#include "pages/ConverterPages.h"
-#include "pages/FirstFitPage.h"
-#include "pages/RefitPage.h"
 #include "pages/PageSupport.h"
-#include "pages/TopographyPage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,6 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Glyphs.h"
 #include "app/Labels.h"
 #include "app/PageTexts.h"
@@ -39,24 +38,6 @@
 #include "workflows/Common.h"
 
 namespace {
-
-const char* const kTagProperty = "Tag";
-
-struct TPageInfo {
-  const char* name;
-  const char* caption;
-};
-const TPageInfo kPages[kPageCount] = {
-    {"TabSheetFirstFit", "Anpassvorschlag"},
-    {"TabSheetRefit", "Formstabile Rezeptlinse"},
-    {"TabSheetTopographie", "HH-Topometrie"},
-    {"TabSheetHSA", "HSA-Umrechnung"},
-    {"TabSheetQWert", "Umrechnung Q-Wert auf Exzentrizität"},
-    {"TabSheetInformation", "Information"},
-    {"TabSheetPrg", "Informationen zum Programm"},
-    {"TabSheetContact", "Kontakte zu ORVEK"},
-    {"TabSheetVideo", "Informationsmaterial"},
-};
 
 // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp change the page from every
 // control of the window, lists and check boxes included, which would otherwise take the
@@ -162,7 +143,6 @@ void TMainForm::CreateButtonBar(QWidget* parent) {
   fBtnClose->setObjectName(QStringLiteral("BtnClose"));
   fSpeedBtnBack = new QPushButton(QStringLiteral("&Übersicht"), panel);
   fSpeedBtnBack->setObjectName(QStringLiteral("SpeedBtnBack"));
-  SetTag(fSpeedBtnBack, kPageInformation);
   fBtnReset = new QPushButton(QStringLiteral("&Neu rechnen"), panel);
   fBtnReset->setObjectName(QStringLiteral("BtnReset"));
   for (QPushButton* b : {fBtnClose, fSpeedBtnBack, fBtnReset}) {
@@ -183,7 +163,7 @@ void TMainForm::CreateButtonBar(QWidget* parent) {
   bar->addWidget(logo);
 
   connect(fBtnClose, &QPushButton::clicked, this, &TMainForm::BtnCloseClick);
-  connect(fSpeedBtnBack, &QPushButton::clicked, this, [this] { BtnBackClick(fSpeedBtnBack); });
+  connect(fSpeedBtnBack, &QPushButton::clicked, this, [this] { BtnBackClick(kPageInformation); });
   connect(fBtnReset, &QPushButton::clicked, this, &TMainForm::BtnResetClick);
 
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(panel);
@@ -195,12 +175,12 @@ void TMainForm::CreatePageControl(QWidget* parent) {
   fPageControl->setObjectName(QStringLiteral("PageControl"));
   fPageControl->setDocumentMode(false);
   fPageControl->setUsesScrollButtons(true);
-  for (const TPageInfo& info : kPages) {
+  for (const TPageRow& row : PageTable()) {
     auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(info.name));
+    page->setObjectName(QString::fromLatin1(row.name));
     page->setProperty("quonPage", true);
     page->setAttribute(Qt::WA_StyledBackground);
-    fPageControl->addTab(page, QString::fromUtf8(info.caption));
+    fPageControl->addTab(page, QString::fromUtf8(row.caption));
   }
   // The start page is the one page built with the window.
   fBuilt[kPageInformation] = TBuild::Built;
@@ -232,42 +212,28 @@ void TMainForm::MakePage(int index) {
   state = TBuild::Building;
   QWidget* page = fPageControl->widget(index);
   // Calculation pages build their controls into Page(index) and register their reset.
-  switch (index) {
-    case kPageFirstFit: fFirstFitPage = new TFirstFitPage(*this, this); break;
-    case kPageRefit: new TRefitPage(*this, this); break;
-    case kPageTopographie: new TTopographyPage(*this, this); break;
-    case kPageHSA: new THsaPage(*this, this); break;
-    case kPageQWert: new TQWertPage(*this, this); break;
-    case kPageInformation: CreateInformationPage(page); break;
-    case kPagePrg:
-      CreateProgramPage(page);
-      fLabelVersion->setText(fVersionText);
-      break;
-    case kPageContact: CreateContactPage(page); break;
-    case kPageVideo: CreateVideoPage(page); break;
-    default: break;
-  }
+  PageTable()[static_cast<size_t>(index)].build(*this, page);
   state = TBuild::Built;
   // A hidden page does not pass its new size on to the page stack; the window's minimum
   // size covers every page, built or not yet shown.
   if (QLayout* stack = page->parentWidget() ? page->parentWidget()->layout() : nullptr) stack->invalidate();
   // A calculation page built after the start begins where the start's reset leaves it.
-  if (fCreated && index < static_cast<int>(fPageResets.size()))
+  if (fCreated)
     if (const TPageReset& reset = fPageResets[static_cast<size_t>(index)]) reset();
 }
 
 void TMainForm::BuildNextPage() {
-  // The order in which the pages are built after the first frame.
-  static constexpr int kOrder[] = {kPagePrg,  kPageContact, kPageVideo, kPageFirstFit, kPageRefit,
-                                   kPageTopographie, kPageHSA, kPageQWert};
-  for (int index : kOrder) {
-    if (fBuilt[static_cast<size_t>(index)] != TBuild::NotBuilt) continue;
-    BuildPage(index);
-    // Polished now, the page is quicker to show when it is first chosen.
-    fPageControl->widget(index)->ensurePolished();
-    QTimer::singleShot(0, this, &TMainForm::BuildNextPage);
-    return;
-  }
+  // The page built first after the first frame of those not yet built.
+  const TPageRow* next = nullptr;
+  for (const TPageRow& row : PageTable())
+    if (row.buildOrder > 0 && fBuilt[static_cast<size_t>(row.index)] == TBuild::NotBuilt &&
+        (!next || row.buildOrder < next->buildOrder))
+      next = &row;
+  if (!next) return;
+  BuildPage(next->index);
+  // Polished now, the page is quicker to show when it is first chosen.
+  fPageControl->widget(next->index)->ensurePolished();
+  QTimer::singleShot(0, this, &TMainForm::BuildNextPage);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -286,21 +252,16 @@ QWidget* TMainForm::Page(int index) const {
 }
 
 void TMainForm::SetPageReset(int index, TPageReset reset) {
-  if (index < 0 || index >= static_cast<int>(fPageResets.size())) return;
+  if (!HasReset(index)) return;
   // A page registers its own reset while it is built; a reset set from outside must not
   // be replaced by that later.
   BuildPage(index);
   fPageResets[static_cast<size_t>(index)] = std::move(reset);
 }
 
-int TMainForm::Tag(const QObject* control) {
-  if (!control) return -1;
-  bool ok = false;
-  const int tag = control->property(kTagProperty).toInt(&ok);
-  return ok ? tag : -1;
+bool TMainForm::HasReset(int index) {
+  return index >= 0 && index < kPageCount && PageTable()[static_cast<size_t>(index)].resetOrder > 0;
 }
-
-void TMainForm::SetTag(QObject* control, int tag) { control->setProperty(kTagProperty, tag); }
 
 void TMainForm::ShowPage(int index, bool focusEntry) {
   fChangingPage = true;
@@ -345,7 +306,7 @@ void TMainForm::SetView(std::int32_t value) {
   fView = value;
   ShowPage(value);
   fSpeedBtnBack->setVisible(value != kPageInformation);
-  fBtnReset->setVisible(static_cast<std::uint32_t>(value) <= 2u);
+  fBtnReset->setVisible(HasReset(value));
   if (fCreated) FocusPageEntry();
 }
 
@@ -356,21 +317,15 @@ void TMainForm::SetFilmActive(bool value) {
   SetTabShown(kPageVideo, value);
 }
 
-void TMainForm::BtnBackClick(QObject* sender) {
-  const int tag = Tag(sender);
-  if (tag >= 0) SetView(tag);
-}
+void TMainForm::BtnBackClick(int page) { SetView(page); }
 
-void TMainForm::LabelClick(QObject* sender) {
-  const int tag = Tag(sender);
-  if (tag >= 0) SetView(tag);
-}
+void TMainForm::LabelClick(int page) { SetView(page); }
 
 void TMainForm::BtnCloseClick() { close(); }
 
 void TMainForm::BtnResetClick() {
   const int index = fPageControl->currentIndex();
-  if (index < 0 || index >= static_cast<int>(fPageResets.size())) return;
+  if (!HasReset(index)) return;
   RunPageReset(Page(index), fPageResets[static_cast<size_t>(index)]);
 }
 
@@ -382,7 +337,7 @@ int TMainForm::PageInFront() const { return fPageControl->indexOf(fPageControl->
 void TMainForm::PageControlChange() {
   const int index = fPageControl->currentIndex();
   fSpeedBtnBack->setVisible(index != kPageInformation);
-  fBtnReset->setVisible(index >= 0 && index <= 2);
+  fBtnReset->setVisible(HasReset(index));
   FocusPageEntry();
 }
 
@@ -396,12 +351,12 @@ void TMainForm::BtnFilmClick() {
   if (fMediaHooks.BtnFilmClick) fMediaHooks.BtnFilmClick();
 }
 
-void TMainForm::ImageClick(QObject* sender) {
-  if (fMediaHooks.ImageClick) fMediaHooks.ImageClick(Tag(sender));
+void TMainForm::ImageClick(int tag) {
+  if (fMediaHooks.ImageClick) fMediaHooks.ImageClick(tag);
 }
 
-void TMainForm::ImagePDFClick(QObject* sender) {
-  if (fMediaHooks.ImagePDFClick) fMediaHooks.ImagePDFClick(Tag(sender));
+void TMainForm::ImagePDFClick(int tag) {
+  if (fMediaHooks.ImagePDFClick) fMediaHooks.ImagePDFClick(tag);
 }
 
 QString TMainForm::CopyrightNotice() { return QStringLiteral("© 2015 ") + PageText("company"); }
@@ -426,15 +381,15 @@ void TMainForm::FormCreate() {
 
   SetView(kPageInformation);
 
-  for (int index : {kPageRefit, kPageFirstFit, kPageTopographie})
-    if (const TPageReset& reset = fPageResets[static_cast<size_t>(index)]) reset();
+  std::vector<const TPageRow*> resets;
+  for (const TPageRow& row : PageTable())
+    if (row.resetOrder > 0) resets.push_back(&row);
+  std::sort(resets.begin(), resets.end(), [](const TPageRow* a, const TPageRow* b) { return a->resetOrder < b->resetOrder; });
+  for (const TPageRow* row : resets)
+    if (const TPageReset& reset = fPageResets[static_cast<size_t>(row->index)]) reset();
 
-  SetTabShown(kPageInformation, false);
-  SetTabShown(kPagePrg, false);
-  SetTabShown(kPageContact, false);
-  SetTabShown(kPageHSA, true);
-  SetTabShown(kPageQWert, true);
-  SetTabShown(kPageVideo, false);
+  // The film's tab waits for the film, below.
+  for (const TPageRow& row : PageTable()) SetTabShown(row.index, row.tab == TPageTab::Shown);
   ShowPage(kPageInformation);
 
   SetFilmActive(!media::FindMaterial(media::kProgramVideo).isEmpty());

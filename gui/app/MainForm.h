@@ -1,9 +1,9 @@
 #pragma once
 // TMainForm: the program's one window. A button bar ("Beenden", "Übersicht", "Neu
-// rechnen", logo), the page control with its nine pages in fixed order, and a status
-// bar. It owns the calculation objects of both eyes, navigates between pages by the
-// tag of the clicked control, reports values out of range and moves the focus on
-// with Enter.
+// rechnen", logo), the page control with its pages in table order, and a status
+// bar. Its pages are the rows of one table (PageTable.h); it navigates to the page a
+// clicked control stands for, reports values out of range and moves the focus on with
+// Enter.
 //
 // Calculation pages plug in through TPageHost (pages/PageHost.h), which this window
 // implements: a page builds its controls on Page(index), registers its reset, connects
@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/PageTable.h"
 #include "pages/PageHost.h"
 
 class QLabel;
@@ -98,8 +99,8 @@ class TMainForm : public QMainWindow, public TPageHost {
   // Handlers of the information material (film button, video and document entries).
   struct TMediaHooks {
     std::function<void()> BtnFilmClick;
-    std::function<void(int tag)> ImageClick;
-    std::function<void(int tag)> ImagePDFClick;
+    std::function<void(int tag)> ImageClick;     // tag: the video entry's number
+    std::function<void(int tag)> ImagePDFClick;  // tag: the document entry's number
   };
   void SetMediaHooks(TMediaHooks hooks) { fMediaHooks = std::move(hooks); }
 
@@ -110,20 +111,18 @@ class TMainForm : public QMainWindow, public TPageHost {
     return findChild<T*>(name);
   }
 
-  // The tag of a control: the page its click opens; -1 when it has none.
-  static int Tag(const QObject* control);
-  static void SetTag(QObject* control, int tag);
-
   // Event handlers.
-  void BtnBackClick(QObject* sender);
-  void LabelClick(QObject* sender);
+  // A start-page entry's button or "Übersicht" (BtnBackClick), an entry's text
+  // (LabelClick): the page they stand for to the front.
+  void BtnBackClick(int page);
+  void LabelClick(int page);
   void BtnCloseClick();
   void BtnResetClick();
   void PageControlChange();
   void EditOutOfRange(TOrvekEdit* sender);
   void BtnFilmClick();
-  void ImageClick(QObject* sender);
-  void ImagePDFClick(QObject* sender);
+  void ImageClick(int tag);
+  void ImagePDFClick(int tag);
   void FormCreate();
 
   // The copyright notice in the window caption.
@@ -134,6 +133,10 @@ class TMainForm : public QMainWindow, public TPageHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The rows of the pages, in the order of their tabs.
+  static const std::array<TPageRow, kPageCount>& PageTable();
+  static bool HasReset(int index);
+
   void CreateButtonBar(QWidget* parent);
   void CreatePageControl(QWidget* parent);
   void CreateInformationPage(QWidget* page);
@@ -165,7 +168,7 @@ class TMainForm : public QMainWindow, public TPageHost {
   std::unique_ptr<TMessages> fOwnMessages;
   QString fVersionRecord;
   QString fProgramFile;
-  std::array<TPageReset, 3> fPageResets;
+  std::array<TPageReset, kPageCount> fPageResets;
   TMediaHooks fMediaHooks;
   TFirstFitPage* fFirstFitPage = nullptr;
   bool fChangingPage = false;

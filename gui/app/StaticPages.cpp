@@ -11,9 +11,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Glyphs.h"
 #include "app/Labels.h"
 #include "app/MainForm.h"
+#include "app/PageTable.h"
 #include "app/PageTexts.h"
 #include "pages/PageSupport.h"
 
@@ -62,38 +66,27 @@ void TMainForm::CreateInformationPage(QWidget* page) {
   prompt->setProperty("quonRole", QStringLiteral("prompt"));
   v->addWidget(prompt);
 
-  struct TEntry {
-    const char* button;
-    TGlyph glyph;
-    int tag;
-    const char* text;
-    const char* label;  // the clickable text, or none
-  };
-  const TEntry calculations[] = {
-      {"SpeedBtnFit", TGlyph::Fit, kPageFirstFit,
-       "Einen Anpassvorschlag für eine formstabile Contactlinse berechnen", "Label71"},
-      {"SpeedBtnRefit", TGlyph::Refit, kPageRefit,
-       "Eine formstabile Rezeptlinse auf Basis einer Messlinse berechnen", "Label72"},
-      {"SpeedButton1", TGlyph::Topo, kPageTopographie, "Berechnen von HH-Topometriewerten", "Label82"},
-      {"SpeedButton2", TGlyph::HSA, kPageHSA, "Refraktionswerte auf HSA 0 umrechnen", "Label85"},
-      {"SpeedButton3", TGlyph::QValue, kPageQWert, "Q-Werte in Exzentrizitäten umrechnen", "Label88"},
+  // The entries of the pages, from the table of pages.
+  const auto entryText = [](const TStartEntry& e) {
+    return QString::fromUtf8(e.text).replace(QStringLiteral("{company}"), PageText("company"));
   };
   auto* grid = new QGridLayout;
   grid->setContentsMargins(24, 2, 0, 2);
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(2);
   int row = 0;
-  for (const TEntry& e : calculations) {
+  for (const TPageRow& pageRow : PageTable()) {
+    const TStartEntry& e = pageRow.entry;
+    if (e.group != TStartGroup::Calculations) continue;
+    const int index = pageRow.index;
     QToolButton* b = NewPictureButton(e.glyph, 30, e.button, page);
-    b->setAccessibleName(QString::fromUtf8(e.text));
-    SetTag(b, e.tag);
-    connect(b, &QToolButton::clicked, this, [this, b] { BtnBackClick(b); });
+    b->setAccessibleName(entryText(e));
+    connect(b, &QToolButton::clicked, this, [this, index] { BtnBackClick(index); });
     // The texts react to clicks over about the same width, so the column reads as a list.
-    auto* text = new TClickLabel(QString::fromUtf8(e.text), page);
+    auto* text = new TClickLabel(entryText(e), page);
     text->setObjectName(QString::fromLatin1(e.label));
     text->setMinimumWidth(400);
-    SetTag(text, e.tag);
-    connect(text, &TClickLabel::Clicked, this, [this, text] { LabelClick(text); });
+    connect(text, &TClickLabel::Clicked, this, [this, index] { LabelClick(index); });
     grid->addWidget(b, row, 0);
     grid->addWidget(text, row, 1);
     ++row;
@@ -112,34 +105,41 @@ void TMainForm::CreateInformationPage(QWidget* page) {
   grid2->setContentsMargins(24, 2, 0, 2);
   grid2->setHorizontalSpacing(12);
   grid2->setVerticalSpacing(2);
-  QToolButton* contact = NewPictureButton(TGlyph::Contact, 30, "SpeedButton4", page);
-  SetTag(contact, kPageContact);
-  contact->setAccessibleName(QStringLiteral("Ansprechpartner bei der ") + PageText("company"));
-  connect(contact, &QToolButton::clicked, this, [this, contact] { BtnBackClick(contact); });
-  grid2->addWidget(contact, 0, 0);
-  grid2->addWidget(NewLabel(QStringLiteral("Ansprechpartner bei der ") + PageText("company"), page, QStringLiteral("LabelContact")), 0, 1);
-
-  QToolButton* terms = NewPictureButton(TGlyph::Terms, 30, "SpeedButton5", page);
-  SetTag(terms, kPagePrg);
-  terms->setAccessibleName(QStringLiteral("AGBs und Informationen zum Programm"));
-  connect(terms, &QToolButton::clicked, this, [this, terms] { BtnBackClick(terms); });
-  grid2->addWidget(terms, 1, 0);
-  auto* termsText = NewMarkedLabel(QStringLiteral("AGBs und Informationen zum Programm QUON   -RAZERID"),
-                                   QStringLiteral("AGBs und Informationen zum Programm QUON"), 1, page);
-  termsText->setObjectName(QStringLiteral("LabelPrg"));
-  termsText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  termsText->SetMarkPixelSize(9);
-  grid2->addWidget(termsText, 1, 1);
+  std::vector<const TPageRow*> furtherRows;
+  for (const TPageRow& pageRow : PageTable())
+    if (pageRow.entry.group == TStartGroup::Further) furtherRows.push_back(&pageRow);
+  std::sort(furtherRows.begin(), furtherRows.end(),
+            [](const TPageRow* a, const TPageRow* b) { return a->entry.place < b->entry.place; });
+  int nextMark = 1;
+  row = 0;
+  for (const TPageRow* pageRow : furtherRows) {
+    const TStartEntry& e = pageRow->entry;
+    const int index = pageRow->index;
+    QToolButton* b = NewPictureButton(e.glyph, 30, e.button, page);
+    b->setAccessibleName(e.name ? QString::fromUtf8(e.name) : entryText(e));
+    connect(b, &QToolButton::clicked, this, [this, index] { BtnBackClick(index); });
+    grid2->addWidget(b, row, 0);
+    if (e.markPrefix) {
+      auto* text = NewMarkedLabel(entryText(e), QString::fromUtf8(e.markPrefix), nextMark++, page);
+      text->setObjectName(QString::fromLatin1(e.label));
+      text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      text->SetMarkPixelSize(9);
+      grid2->addWidget(text, row, 1);
+    } else {
+      grid2->addWidget(NewLabel(entryText(e), page, QString::fromLatin1(e.label)), row, 1);
+    }
+    ++row;
+  }
 
   fBtnFilm = NewPictureButton(TGlyph::Film, 30, "BtnFilm", page);
   fBtnFilm->setAccessibleName(QStringLiteral("Informationsfilm über dieses Programm"));
   connect(fBtnFilm, &QToolButton::clicked, this, &TMainForm::BtnFilmClick);
-  grid2->addWidget(fBtnFilm, 2, 0);
+  grid2->addWidget(fBtnFilm, row, 0);
   fLabelFilm = NewLabel(QStringLiteral("Informationsfilm über dieses Programm"), page, QStringLiteral("LabelFilm"));
   QFont bold = fLabelFilm->font();
   bold.setBold(true);
   fLabelFilm->setFont(bold);
-  grid2->addWidget(fLabelFilm, 2, 1);
+  grid2->addWidget(fLabelFilm, row, 1);
   grid2->setColumnStretch(2, 1);
   v->addLayout(grid2);
   v->addStretch(1);
@@ -256,8 +256,7 @@ void TMainForm::CreateVideoPage(QWidget* page) {
     QToolButton* b = NewPictureButton(TGlyph::Video, 56, e.name, videoBox);
     b->setToolTip(hint);
     b->setAccessibleName(QString::fromUtf8(e.heading));
-    SetTag(b, e.tag);
-    connect(b, &QToolButton::clicked, this, [this, b] { ImageClick(b); });
+    connect(b, &QToolButton::clicked, this, [this, tag = e.tag] { ImageClick(tag); });
     auto* h = NewMarkedLabel(QString::fromUtf8(e.heading), QString::fromUtf8(e.prefix), 3 + row, videoBox);
     QFont bold = h->font();
     bold.setBold(true);
@@ -306,8 +305,7 @@ void TMainForm::CreateVideoPage(QWidget* page) {
       if (!d.name) continue;
       QToolButton* b = NewPictureButton(TGlyph::Document, 22, d.name, docsBox);
       b->setAccessibleName(QString::fromUtf8(d.text));
-      SetTag(b, d.tag);
-      connect(b, &QToolButton::clicked, this, [this, b] { ImagePDFClick(b); });
+      connect(b, &QToolButton::clicked, this, [this, tag = d.tag] { ImagePDFClick(tag); });
       QLabel* text;
       if (d.tag == 6) {
         auto* marked = NewMarkedLabel(QString::fromUtf8(d.text), QString::fromUtf8(d.text), 5, docsBox);
