@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "pages/FirstFitPage.h"
 #include "pages/PageSupport.h"
 
 #include <QApplication>
@@ -290,9 +291,9 @@ void TMainForm::StepPage(int step) {
   }
 }
 
-void TMainForm::TransferKeratometry(const TKeratometryTransfer& transfer) {
-  BuildPage(kPageFirstFit);  // the page registers its receiver while it is built
-  if (fKeratometryReceiver) fKeratometryReceiver(transfer);
+void TMainForm::TransferKeratometry(TEye eye, const TKeratometry& values) {
+  BuildPage(kPageFirstFit);
+  fFirstFitPage->TakeKeratometry(eye, values);
 }
 
 void TMainForm::SetTabShown(int index, bool shown) {

@@ -6,8 +6,9 @@
 // Enter.
 //
 // Calculation pages plug in through TPageHost (pages/PageHost.h), which this window
-// implements: a page builds its controls on Page(index), registers its reset, connects
-// its fields to the shared out-of-range handling and reaches the calculation objects.
+// implements: a page builds its controls on Page(index), registers its reset and connects
+// its fields to the shared out-of-range handling; the window hands the topography page's
+// transfers to the first-fit page.
 //
 // Only the start page is built with the window, so the window appears sooner; the other
 // pages build their controls (BuildPage() in MainForm.cpp) one by one once the window has
@@ -73,7 +74,6 @@ class TMainForm : public QMainWindow, public TPageHost {
 
   // The page host.
   TMessages& Messages() override { return *fMessages; }
-  TCalculationObjects& Objects() override { return fObjects; }
   QWidget* Page(int index) const override;
   void SetPageReset(int index, TPageReset reset) override;
   void ConnectOutOfRange(TOrvekEdit* field) override;
@@ -83,8 +83,7 @@ class TMainForm : public QMainWindow, public TPageHost {
     BuildPage(kPageContact);  // the box lives there
     return fEditClipBoard;
   }
-  void SetKeratometryReceiver(TKeratometryReceiver receiver) override { fKeratometryReceiver = std::move(receiver); }
-  void TransferKeratometry(const TKeratometryTransfer& transfer) override;
+  void TransferKeratometry(TEye eye, const TKeratometry& values) override;
 
   // The next page with a shown tab (step 1) or the one before (step -1) to the front, as a
   // click on its tab brings it.
@@ -163,7 +162,6 @@ class TMainForm : public QMainWindow, public TPageHost {
   std::int32_t fView = 0;
   bool fFilmActive = false;
 
-  TCalculationObjects fObjects;
   TMessages* fMessages = nullptr;
   std::unique_ptr<TMessages> fOwnMessages;
   QString fVersionRecord;
@@ -173,7 +171,6 @@ class TMainForm : public QMainWindow, public TPageHost {
   TFirstFitPage* fFirstFitPage = nullptr;
   bool fChangingPage = false;
   bool fFocusEntryOnShow = true;  // a page coming to the front gets the focus on its entry
-  TKeratometryReceiver fKeratometryReceiver;
   bool fShownOnce = false;
   enum class TBuild : std::uint8_t { NotBuilt, Building, Built };
   std::array<TBuild, kPageCount> fBuilt{};

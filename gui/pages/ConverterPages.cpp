@@ -168,7 +168,7 @@ void THsaPage::EditHSAExit(QObject* sender) {
   const double cyl = EditHSACyl->isHidden() ? 0.0 : EditHSACyl->ToFloat();
   const double axis = axisShown ? EditHSAAxis->ToFloat() : 0.0;
   const double hsa = EditHSAHSA->ToFloat();
-  const auto result = convert::ConvertHSA(host_.Objects().Calculate1, sph, cyl, axis, hsa,
+  const auto result = convert::ConvertHSA(calculate1_, sph, cyl, axis, hsa,
                                           LocaleDecimalSeparator());
   if (!result) {
     ClearResults();

@@ -3,11 +3,12 @@
 // distance 0 in minus-cylinder form, "Umrechnung Q-Wert auf Exzentrizität" converts
 // between a Q-value and a mean eccentricity in both directions. One set of fields each,
 // not per eye, and no reset. Every value and text comes from the plain workflow in
-// pages/Converters.h; these classes only read and write the widgets.
+// workflows/Converters.h; these classes only read and write the widgets.
 
 #include <QObject>
 #include <QString>
 
+#include "engine/CalculationTORIC.h"
 #include "pages/PageHost.h"
 
 class QKeyEvent;
@@ -29,6 +30,7 @@ class THsaPage : public QObject {
   void ClearResults();
 
   TPageHost& host_;
+  TCalculationToric calculate1_;  // Calculate1: only its vertex-distance conversion
   TOrvekEdit* EditHSASph = nullptr;
   TOrvekEdit* EditHSACyl = nullptr;
   TOrvekEdit* EditHSAAxis = nullptr;

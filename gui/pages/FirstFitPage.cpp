@@ -29,19 +29,11 @@ TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent)
   QWidget* page = host.Page(kPageFirstFit);
   QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Berechnen eines Anpassvorschlags"), QStringLiteral("LabelFitTitle"));
 
-  auto* columns = new QHBoxLayout;
-  columns->setSpacing(10);
-  layout->addLayout(columns, 1);
   eyes_[0].prefix = QStringLiteral("RA");
   eyes_[1].prefix = QStringLiteral("LA");
-  for (int i = 0; i < 2; ++i) {
-    auto* column = new QWidget(page);
-    columns->addWidget(column, 1);
-    BuildEye(eyes_[static_cast<size_t>(i)], column, i == 0);
-  }
+  BuildEyeColumns(page, layout, [this](TEye eye, QWidget* column) { BuildEye(eye, column); });
   SetTabOrder();
   host.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });
-  host.SetKeratometryReceiver([this](const TKeratometryTransfer& t) { TakeKeratometry(t); });
 }
 
 std::vector<QWidget*> TFirstFitPage::Inputs(const Eye& e) {
@@ -68,7 +60,9 @@ void TFirstFitPage::SetTabOrder() {
   SetEnterOrder(enter);
 }
 
-void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
+void TFirstFitPage::BuildEye(TEye id, QWidget* column) {
+  Eye& eye = EyeAt(id);
+  const bool right = id == TEye::Right;
   const QString p = eye.prefix;
   const QString side = right ? QStringLiteral("für das rechte Auge: ") : QStringLiteral("für das linke Auge: ");
   auto* v = new QVBoxLayout(column);
@@ -77,25 +71,16 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
 
   // A numeric field with its value rules and the shared out-of-range message.
   auto result = [&](QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken = QString()) {
-    auto* field = new TOrvekEdit(parent);
-    field->setObjectName(p + Q(spec.name));
-    field->ConfigureNumeric(spec);
-    field->setFixedWidth(64);
-    NameForEye(field, spoken.isEmpty() ? Q(spec.displayName) : spoken, right);
-    host_.ConnectOutOfRange(field);
-    return field;
+    return NewEyeField(host_, parent, p, right, spec, 64, spoken);
   };
   // An input field: leaving it recomputes the page.
   auto input = [&](QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken = QString()) {
     TOrvekEdit* field = result(parent, spec, spoken);
-    connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitFIT(s); });
+    connect(field, &TOrvekEdit::OnExit, this, [this, id] { EditExitFIT(id); });
     return field;
   };
   auto display = [&](QWidget* parent, const QString& name, const QString& spoken) {
-    TOrvekEdit* field = NewDisplay(parent, p + name);
-    field->setFixedWidth(64);
-    NameForEye(field, spoken, right);
-    return field;
+    return NewEyeDisplay(parent, p, right, name, 64, spoken);
   };
 
   // Keratometry
@@ -113,7 +98,7 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   eye.EditFitExz = input(hh, firstfit::kFitExz);
   eye.EditFitHHdia = input(hh, firstfit::kFitHHdia);
   eye.EditFitHHAstig = display(hh, QStringLiteral("EditFitHHAstig"), QStringLiteral("Hornhautastigmatismus"));
-  connect(eye.EditFitHHAstig, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitFIT(s); });
+  connect(eye.EditFitHHAstig, &TOrvekEdit::OnExit, this, [this, id] { EditExitFIT(id); });
   eye.BtnInfo = new QPushButton(QStringLiteral("?"), hh);
   eye.BtnInfo->setObjectName(right ? "BtnInfoR" : "BtnInfoL");
   eye.BtnInfo->setFixedSize(24, 24);
@@ -216,7 +201,7 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   eye.EditFitPrs = result(box, firstfit::kFitPrs, QStringLiteral("Vorschlag Prisma"));
   eye.EditFitDg = result(box, firstfit::kFitDg, QStringLiteral("Vorschlag Durchmesser"));
   for (TOrvekEdit* e : {eye.EditFitPrs, eye.EditFitDg})
-    connect(e, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditFitPrsExit(s); });
+    connect(e, &TOrvekEdit::OnExit, this, [this, id] { EditFitPrsExit(id); });
   eye.LabelR0fl1 = NewSubLabel(QStringLiteral("Flach"), box, p + QStringLiteral("LabelR0fl1"));
   eye.LabelR0st = NewLabel(QStringLiteral("R0"), box, p + QStringLiteral("LabelR0st"));
   eye.LabelR0st1 = NewSubLabel(QStringLiteral("Steil"), box, p + QStringLiteral("LabelR0st1"));
@@ -231,7 +216,7 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   NameForEye(copy, QStringLiteral("Vorschlag kopieren"), right);
   eye.BtnCopy = copy;
   ConnectCopyButton(
-      copy, [&eye] { return !eye.GroupBoxFit->isHidden(); }, [this, copy] { RABtnfitToClipboardClick(copy); });
+      copy, [&eye] { return !eye.GroupBoxFit->isHidden(); }, [this, id] { RABtnfitToClipboardClick(id); });
 
   // Columns: label, sub-label, field | label, sub-label, field | label, field
   f->addWidget(NewLabel(QStringLiteral("CL-Typ"), box), 0, 0, 1, 2);
@@ -263,15 +248,6 @@ void TFirstFitPage::BuildEye(Eye& eye, QWidget* column, bool right) {
   v->addStretch(1);
 }
 
-TFirstFitPage::Eye& TFirstFitPage::EyeOf(QObject* sender) {
-  const QString name = sender ? sender->objectName().toUpper() : QString();
-  return name.contains(QStringLiteral("RA")) ? eyes_[0] : eyes_[1];
-}
-
-TFirstFitPage::Eye& TFirstFitPage::EyeByPrefix(const QString& prefix) {
-  return prefix.toUpper() == QStringLiteral("RA") ? eyes_[0] : eyes_[1];
-}
-
 firstfit::EyeInput TFirstFitPage::ReadInput(const Eye& eye) const {
   firstfit::EyeInput in;
   in.rfl = eye.EditFitRfl->ToFloat();
@@ -286,8 +262,8 @@ firstfit::EyeInput TFirstFitPage::ReadInput(const Eye& eye) const {
   return in;
 }
 
-void TFirstFitPage::EditExitFIT(QObject* sender) {
-  Eye& eye = EyeOf(sender);
+void TFirstFitPage::EditExitFIT(TEye id) {
+  Eye& eye = EyeAt(id);
 
   // Completeness of both eyes, whichever field was left.
   const bool complete[2] = {firstfit::Complete(ReadInput(eyes_[0])),
@@ -344,7 +320,7 @@ void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
   eye.EditFitCyl0->clear();
   eye.EditFitA0->clear();
   if (!firstfit::RefractionComplete(in)) return;
-  const auto zero = firstfit::RefractionAtZero(host_.Objects().Calculate1, in, LocaleDecimalSeparator());
+  const auto zero = firstfit::RefractionAtZero(calculate1_, in, LocaleDecimalSeparator());
   eye.EditFitSph0->setText(Q(zero.sph0));
   eye.EditFitCyl0->setText(Q(zero.cyl0));
   eye.EditFitA0->setText(Q(zero.a0));
@@ -353,9 +329,8 @@ void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
 
 TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {
   const char sep = LocaleDecimalSeparator();
-  TKiroCalculate& engine = eye.prefix == QStringLiteral("RA") ? host_.Objects().RACalc : host_.Objects().LACalc;
   const auto outcome = firstfit::ProposeEye(
-      engine, ReadInput(eye), eye.state,
+      eye.engine, ReadInput(eye), eye.state,
       // Enter answers No: moving on with Enter orders no prism.
       [&](double residual) {
         return host_.Messages().Confirm(Q(firstfit::PrismQuestion(residual, sep)), TMessages::TAnswer::No);
@@ -445,12 +420,12 @@ void TFirstFitPage::BitResetFitClick() {
   for (Eye& eye : eyes_) eye.state = firstfit::EyeState{};
 }
 
-void TFirstFitPage::TakeKeratometry(const TKeratometryTransfer& transfer) {
-  Eye& eye = eyes_[transfer.rightEye ? 0 : 1];
-  const std::pair<TOrvekEdit*, const QString*> copies[] = {{eye.EditFitRfl, &transfer.rfl},
-                                                           {eye.EditFitRst, &transfer.rst},
-                                                           {eye.EditFitExz, &transfer.exz},
-                                                           {eye.EditFitAflm, &transfer.aflm}};
+void TFirstFitPage::TakeKeratometry(TEye id, const TKeratometry& values) {
+  Eye& eye = EyeAt(id);
+  const std::pair<TOrvekEdit*, const QString*> copies[] = {{eye.EditFitRfl, &values.rfl},
+                                                           {eye.EditFitRst, &values.rst},
+                                                           {eye.EditFitExz, &values.exz},
+                                                           {eye.EditFitAflm, &values.aflm}};
   for (const auto& [field, text] : copies) field->setText(*text);
   // What was derived from the old values goes, whatever the handling below shows.
   DropDerivedValues(eye);
@@ -469,13 +444,13 @@ void TFirstFitPage::TakeKeratometry(const TKeratometryTransfer& transfer) {
       refused = true;
     }
   // As after typing the values and leaving the last of them.
-  EditExitFIT(eye.EditFitAflm);
+  EditExitFIT(id);
   // A complete eye goes on to its proposal's copy button.
   if (!entry && !refused && !eye.GroupBoxFit->isHidden()) eye.BtnCopy->setFocus(Qt::OtherFocusReason);
 }
 
-void TFirstFitPage::EditFitPrsExit(QObject* sender) {
-  Eye& eye = EyeByPrefix(sender->objectName().left(2));
+void TFirstFitPage::EditFitPrsExit(TEye id) {
+  Eye& eye = EyeAt(id);
   if (eye.EditFitPrs->ToFloat() == eye.EditFitPrs->DefaultValue()) return;
   const bool shown = !eye.EditFitPrs->isHidden();
   const double prism = eye.EditFitPrs->ToFloat();
@@ -484,9 +459,8 @@ void TFirstFitPage::EditFitPrsExit(QObject* sender) {
   eye.EditFitLensType->setText(Q(firstfit::UpdateTypeTextForPrism(text, prism, dg, shown)));
 }
 
-void TFirstFitPage::RABtnfitToClipboardClick(QObject* sender) {
-  const QString prefix = sender->objectName().left(2);
-  Eye& eye = EyeByPrefix(prefix);
+void TFirstFitPage::RABtnfitToClipboardClick(TEye id) {
+  Eye& eye = EyeAt(id);
   firstfit::ResultView view;
   view.lensType = eye.EditFitLensType->text().toStdString();
   view.material = eye.ComboBoxFitMat->text().toStdString();
@@ -501,7 +475,7 @@ void TFirstFitPage::RABtnfitToClipboardClick(QObject* sender) {
   view.dptstShown = !eye.EditFitDptst->isHidden();
   view.prsShown = !eye.EditFitPrs->isHidden();
   view.aShown = !eye.EditFitA->isHidden();
-  const auto lines = firstfit::OrderLines(prefix.toStdString(), view);
+  const auto lines = firstfit::OrderLines(eye.prefix.toStdString(), view);
 
   CopyLinesToClipboard(host_.ClipBoardBox(), lines);
 }

@@ -2,7 +2,7 @@
 // The page "Anpassvorschlag": keratometry and spectacle refraction of both eyes, the
 // corneal astigmatism, the radius diagram, the refraction at vertex distance 0 and the
 // proposed lens in each eye's result box, which can be edited and copied as order text.
-// Every decision and text comes from the plain workflow in pages/FirstFit.h; this class
+// Every decision and text comes from the plain workflow in workflows/FirstFit.h; this class
 // only reads and writes the widgets.
 
 #include <QObject>
@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/CalculationTORIC.h"
+#include "engine/KiroCalculate.h"
 #include "workflows/FirstFit.h"
 #include "pages/PageHost.h"
 
@@ -29,24 +31,27 @@ class TFirstFitPage : public QObject {
 
   // Per eye (0 right, 1 left): no proposal since the last reset; prism wanted.
   firstfit::EyeState& State(int eye) { return eyes_[static_cast<size_t>(eye)].state; }
+  // The fitting engine of an eye (RACalc, LACalc).
+  TKiroCalculate& Engine(TEye eye) { return EyeAt(eye).engine; }
 
-  // Leave handler of every input field of both eyes.
-  void EditExitFIT(QObject* sender);
+  // Leave handler of every input field of an eye.
+  void EditExitFIT(TEye eye);
   // The "Berechnen" buttons: taking the focus is all they do.
   void BtnCalculateClick(QObject* sender);
   void BtnInfoClick(QObject* sender);
   void BitResetFitClick();
-  // Leave handler of the prism and diameter fields of the result boxes.
-  void EditFitPrsExit(QObject* sender);
-  // Copy button of both result boxes.
-  void RABtnfitToClipboardClick(QObject* sender);
+  // Leave handler of the prism and diameter fields of an eye's result box.
+  void EditFitPrsExit(TEye eye);
+  // Copy button of an eye's result box.
+  void RABtnfitToClipboardClick(TEye eye);
   // The topography page's transfer: the eye's radii, eccentricity and axis as if typed and
   // the last of them left, the focus on the eye's first empty input.
-  void TakeKeratometry(const TKeratometryTransfer& transfer);
+  void TakeKeratometry(TEye eye, const TKeratometry& values);
 
  private:
   struct Eye {
-    QString prefix;  // "RA" or "LA"
+    QString prefix;  // "RA" or "LA": begins its controls' names and its order lines
+    TKiroCalculate engine;  // the eye's fitting engine (RACalc, LACalc)
     TOrvekEdit* EditFitRfl = nullptr;
     TOrvekEdit* EditFitRst = nullptr;
     TOrvekEdit* EditFitAflm = nullptr;
@@ -85,14 +90,11 @@ class TFirstFitPage : public QObject {
     firstfit::EyeState state;  // StartRA/RAPrs, StartLA/LAPrs
   };
 
-  void BuildEye(Eye& eye, QWidget* column, bool right);
+  void BuildEye(TEye id, QWidget* column);
   void SetTabOrder();
   // The nine input fields of an eye in reading order.
   static std::vector<QWidget*> Inputs(const Eye& eye);
-  // The eye of a leave event: the right eye when the sender's name contains "RA".
-  Eye& EyeOf(QObject* sender);
-  // The eye whose controls carry this prefix ("RA" or "LA").
-  Eye& EyeByPrefix(const QString& prefix);
+  Eye& EyeAt(TEye eye) { return eyes_[static_cast<size_t>(eye)]; }
   firstfit::EyeInput ReadInput(const Eye& eye) const;
   void ShowCornea(Eye& eye);
   void ShowRefractionAtZero(Eye& eye);
@@ -105,4 +107,5 @@ class TFirstFitPage : public QObject {
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;
+  TCalculationToric calculate1_;  // Calculate1: only its vertex-distance conversion
 };

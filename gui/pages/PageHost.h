@@ -6,15 +6,12 @@
 // How a leave event travels: the field rounds, formats and range-checks its value
 // (TOrvekEdit); a value out of range goes to the host's shared range handling, which
 // reports and empties it; then the page's leave handler reads its eye's values, calls
-// its plain workflow (pages/<Page>.h) and writes the texts the workflow returns.
+// its plain workflow (workflows/<Page>.h) and writes the texts the workflow returns.
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
-
-#include "engine/CalculationTORIC.h"
-#include "engine/CorneaObject.h"
-#include "engine/KiroCalculate.h"
 
 class QTextEdit;
 class QWidget;
@@ -35,20 +32,13 @@ enum TPageIndex : int {
   kPageCount = 9,
 };
 
-// The calculation objects of both eyes, owned by the window for as long as it lives.
-struct TCalculationObjects {
-  TCornea CorneaRA;
-  TCornea CorneaLA;
-  TKiroCalculate RACalc;
-  TKiroCalculate LACalc;
-  TCalculationToric CalcuToric;  // the prescription-lens calculation
-  TCalculationToric Calculate1;  // only its vertex-distance conversion
-};
+// The eye a page's controls and handlers are for: the index of its controls in the page's
+// per-eye structures (0 right, 1 left).
+enum class TEye : std::uint8_t { Right = 0, Left = 1 };
 
 // What the topography page carries over into the first-fit page for one eye: the texts of
 // its flat and steep radius, mean eccentricity and flat-meridian axis, as it shows them.
-struct TKeratometryTransfer {
-  bool rightEye = true;
+struct TKeratometry {
   QString rfl;
   QString rst;
   QString exz;
@@ -58,12 +48,10 @@ struct TKeratometryTransfer {
 class TPageHost {
  public:
   using TPageReset = std::function<void()>;
-  using TKeratometryReceiver = std::function<void(const TKeratometryTransfer&)>;
 
   virtual ~TPageHost() = default;
 
   virtual TMessages& Messages() = 0;
-  virtual TCalculationObjects& Objects() = 0;
   // The widget of page `index`; a page builds its controls as its children.
   virtual QWidget* Page(int index) const = 0;
   // The page's reset: run at start (prescription lens, first fit, topography, in this
@@ -78,8 +66,7 @@ class TPageHost {
   virtual int PageInFront() const = 0;
   // The hidden rich-text box through which the copy buttons fill the clipboard.
   virtual QTextEdit* ClipBoardBox() = 0;
-  // The first-fit page takes the topography page's transfers: it registers while it is
-  // built, and TransferKeratometry hands a transfer to it (building it first).
-  virtual void SetKeratometryReceiver(TKeratometryReceiver receiver) = 0;
-  virtual void TransferKeratometry(const TKeratometryTransfer& transfer) = 0;
+  // The topography page's keratometry of one eye into the first-fit page (built first if
+  // need be), as if typed there.
+  virtual void TransferKeratometry(TEye eye, const TKeratometry& values) = 0;
 };

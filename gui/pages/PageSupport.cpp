@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +21,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/EyeNames.h"
 #include "controls/Messages.h"
 #include "controls/OrvekEdit.h"
+#include "pages/PageHost.h"
 #include "workflows/Common.h"
 
 QLabel* NewLabel(const QString& text, QWidget* parent, const QString& name) {
@@ -72,6 +75,50 @@ TOrvekEdit* NewDisplay(QWidget* parent, const QString& name) {
   pal.setColor(QPalette::Disabled, QPalette::Base, QColor(238, 235, 245));
   field->setPalette(pal);
   return field;
+}
+
+TOrvekEdit* NewEyeField(TPageHost& host, QWidget* parent, const QString& prefix, bool right,
+                        const orvek::FieldSpec& spec, int width, const QString& spoken) {
+  auto* field = new TOrvekEdit(parent);
+  field->setObjectName(prefix + Q(spec.name));
+  field->ConfigureNumeric(spec);
+  field->setFixedWidth(width);
+  NameForEye(field, spoken.isEmpty() ? Q(spec.displayName) : spoken, right);
+  host.ConnectOutOfRange(field);
+  return field;
+}
+
+TOrvekEdit* NewEyeDisplay(QWidget* parent, const QString& prefix, bool right, const QString& name, int width,
+                          const QString& spoken) {
+  TOrvekEdit* field = NewDisplay(parent, prefix + name);
+  field->setFixedWidth(width);
+  NameForEye(field, spoken, right);
+  return field;
+}
+
+TChoiceList* NewEyeList(QWidget* parent, const QString& prefix, bool right, const QString& name,
+                        const QString& prompt, const QStringList& items, QLabel* label, const QString& spoken) {
+  auto* combo = new TChoiceList(parent);
+  combo->setObjectName(prefix + name);
+  combo->addItems(items);
+  combo->setPlaceholderText(prompt);
+  combo->setCurrentIndex(-1);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  NameForEye(combo, spoken, right);
+  label->setBuddy(combo);
+  NameForEye(label, spoken, right);
+  return combo;
+}
+
+void BuildEyeColumns(QWidget* page, QVBoxLayout* layout, const std::function<void(TEye eye, QWidget* column)>& build) {
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(10);
+  layout->addLayout(columns, 1);
+  for (TEye eye : {TEye::Right, TEye::Left}) {
+    auto* column = new QWidget(page);
+    columns->addWidget(column, 1);
+    build(eye, column);
+  }
 }
 
 void ReportOutOfRange(TMessages& messages, TOrvekEdit* field) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,14 @@ class QWheelEvent;
 class QTextEdit;
 class QVBoxLayout;
 class QWidget;
+class TChoiceList;
 class TMessages;
 class TOrvekEdit;
+class TPageHost;
+enum class TEye : std::uint8_t;
+namespace orvek {
+struct FieldSpec;
+}
 
 inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -34,6 +41,25 @@ QVBoxLayout* NewPageLayout(QWidget* page, const QString& title, const QString& n
 // A field that only shows text (lens type, material, derived values): disabled, but easy
 // to read.
 TOrvekEdit* NewDisplay(QWidget* parent, const QString& name);
+
+// The builders of the per-eye pages. `prefix` is the eye's "RA" or "LA", which begins
+// the object names of its controls; `right` says for which eye a screen reader names them.
+// An eye's numeric field `prefix` + spec.name of `width` pixels with the spec's value
+// rules, named for the eye by `spoken` (else the spec's display name) and connected to the
+// host's out-of-range message.
+TOrvekEdit* NewEyeField(TPageHost& host, QWidget* parent, const QString& prefix, bool right,
+                        const orvek::FieldSpec& spec, int width, const QString& spoken = QString());
+// An eye's display field `prefix` + name of `width` pixels, named for the eye by `spoken`.
+TOrvekEdit* NewEyeDisplay(QWidget* parent, const QString& prefix, bool right, const QString& name, int width,
+                          const QString& spoken);
+// An eye's list `prefix` + name of `items` that shows `prompt` while nothing is chosen,
+// with `label` in front of it. Screen readers on Linux speak a list's chosen item as its
+// name and the label that names it as the list's label, so both say `spoken` for the eye.
+TChoiceList* NewEyeList(QWidget* parent, const QString& prefix, bool right, const QString& name,
+                        const QString& prompt, const QStringList& items, QLabel* label, const QString& spoken);
+// The two eyes' columns side by side in `layout`, taking its free height; each column is
+// made just before `build` fills it, the right eye's first.
+void BuildEyeColumns(QWidget* page, QVBoxLayout* layout, const std::function<void(TEye eye, QWidget* column)>& build);
 
 // A value out of range: beep, the error message naming the field and its bounds with the
 // user's separator, then the field is emptied and, when visible, gets the focus back.

@@ -47,17 +47,13 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
   QWidget* page = host.Page(kPageRefit);
   QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Berechnen einer Rezeptlinse"), QStringLiteral("LabelRefitTitle"));
 
-  auto* columns = new QHBoxLayout;
-  columns->setSpacing(10);
-  layout->addLayout(columns, 1);
-  for (size_t i = 0; i < eyes_.size(); ++i) {
-    Eye& eye = eyes_[i];
-    eye.right = i == 0;
+  BuildEyeColumns(page, layout, [this](TEye id, QWidget* column) {
+    Eye& eye = EyeAt(id);
+    eye.id = id;
+    eye.right = id == TEye::Right;
     eye.prefix = eye.right ? QStringLiteral("RA") : QStringLiteral("LA");
-    eye.column = new QWidget(page);
-    columns->addWidget(eye.column, 1);
-    BuildEye(eye, eye.column);
-  }
+    BuildEye(eye, column);
+  });
   SetTabOrder();
   host.SetPageReset(kPageRefit, [this] { BtnResetRefitClick(); });
 }
@@ -92,37 +88,18 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   // A numeric input field with its value rules and the shared out-of-range message;
   // leaving it runs the page's leave handling.
   auto input = [&](QWidget* parent, const orvek::FieldSpec& spec) {
-    auto* field = new TOrvekEdit(parent);
-    field->setObjectName(p + Q(spec.name));
-    field->ConfigureNumeric(spec);
-    field->setFixedWidth(64);
-    NameForEye(field, Q(spec.displayName), right);
-    host_.ConnectOutOfRange(field);
-    connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditRefitExit(s); });
+    TOrvekEdit* field = NewEyeField(host_, parent, p, right, spec, 64);
+    connect(field, &TOrvekEdit::OnExit, this,
+            [this, id = eye.id, field, left = refit::LeftFieldOf(spec.name)] { EditRefitExit(id, field, left); });
     return field;
   };
   // A field that only shows a derived value.
   auto display = [&](QWidget* parent, const orvek::FieldSpec& spec) {
-    TOrvekEdit* field = NewDisplay(parent, p + Q(spec.name));
-    field->setFixedWidth(64);
-    NameForEye(field, Q(spec.displayName), right);
-    return field;
+    return NewEyeDisplay(parent, p, right, Q(spec.name), 64, Q(spec.displayName));
   };
-  // A list that shows its prompt while nothing is chosen, with the label in front of it.
-  // Screen readers on Linux speak a list's chosen item as its name and the label that
-  // names it as the list's label, so that label says what the list is and for which eye.
   auto list = [&](QWidget* parent, const QString& name, std::string_view prompt, const QStringList& items,
                   QLabel* label, const QString& spoken) {
-    auto* combo = new TChoiceList(parent);
-    combo->setObjectName(p + name);
-    combo->addItems(items);
-    combo->setPlaceholderText(Q(prompt));
-    combo->setCurrentIndex(-1);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    NameForEye(combo, spoken, right);
-    label->setBuddy(combo);
-    NameForEye(label, spoken, right);
-    return combo;
+    return NewEyeList(parent, p, right, name, Q(prompt), items, label, spoken);
   };
   auto grid = [](QWidget* box) {
     auto* g = new QGridLayout(box);
@@ -143,8 +120,7 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   QLabel* typeLabel = NewLabel(QStringLiteral("Messlinsentyp"), trial);
   eye.LabMaterial = NewLabel(QStringLiteral("KL-Material"), trial, p + QStringLiteral("LabMaterial"));
   eye.ComboBoxMLTyp = list(trial, QStringLiteral("ComboBoxMLTyp"), refit::kTrialTypePrompt, types, typeLabel, QStringLiteral("Messlinsentyp"));
-  connect(eye.ComboBoxMLTyp, &QComboBox::activated, this,
-          [this, c = eye.ComboBoxMLTyp] { ComboBoxMLTypSelect(c); });
+  connect(eye.ComboBoxMLTyp, &QComboBox::activated, this, [this, id = eye.id] { ComboBoxMLTypSelect(id); });
   QStringList trialMaterials;
   for (auto item : refit::TrialMaterialItems(right)) trialMaterials << Q(item);
   std::sort(trialMaterials.begin(), trialMaterials.end(),
@@ -244,8 +220,7 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   eye.CheckBoxSetRst = new QCheckBox(QStringLiteral("R0 steil setzen"), eye.PanelRadius);
   eye.CheckBoxSetRst->setObjectName(p + QStringLiteral("CheckBoxSetRst"));
   NameForEye(eye.CheckBoxSetRst, QStringLiteral("R0 steil setzen"), right);
-  connect(eye.CheckBoxSetRst, &QCheckBox::toggled, this,
-          [this, c = eye.CheckBoxSetRst] { CheckBoxSetRstClick(c); });
+  connect(eye.CheckBoxSetRst, &QCheckBox::toggled, this, [this, id = eye.id] { CheckBoxSetRstClick(id); });
   // The practitioner's click changes the final lens's back surface: the eye is computed
   // again, so the result shown always belongs to the radii shown.
   connect(eye.CheckBoxSetRst, &QCheckBox::clicked, this, [this, &eye] {
@@ -314,7 +289,7 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   NameForEye(eye.BtnRefitToClipboard, QStringLiteral("Rezeptlinse kopieren"), right);
   ConnectCopyButton(
       eye.BtnRefitToClipboard, [&eye] { return !eye.GroupBoxFinal->isHidden(); },
-      [this, c = eye.BtnRefitToClipboard] { BtnRefitToClipboardClick(c); });
+      [this, id = eye.id] { BtnRefitToClipboardClick(id); });
   b->addWidget(eye.LabelFinalType);
   b->addWidget(eye.LabelFinalParams);
   b->addWidget(eye.LabelFinalParams1);
@@ -332,19 +307,13 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
 void TRefitPage::ConnectMaterialList(Eye& eye, TChoiceList* list) {
   // The eye is computed once the choice is settled; while the keyboard searches the list,
   // the lens of the material chosen before is no longer shown.
-  connect(list, &TChoiceList::Chosen, this, [this, list] { ComboBoxMatSelect(list); });
+  connect(list, &TChoiceList::Chosen, this, [this, id = eye.id] { ComboBoxMatSelect(id); });
   connect(list, &TChoiceList::Moved, this, [this, &eye] { HideResults(eye); });
 }
 
-TRefitPage::Eye& TRefitPage::EyeOf(QObject* sender) {
-  const QString name = sender ? sender->objectName() : QString();
-  return name.left(2).toUpper() == QStringLiteral("RA") ? eyes_[0] : eyes_[1];
-}
-
-void TRefitPage::ComboBoxMLTypSelect(QObject* sender) {
-  auto* list = qobject_cast<QComboBox*>(sender);
-  if (!list) return;
-  Eye& eye = EyeOf(sender);
+void TRefitPage::ComboBoxMLTypSelect(TEye id) {
+  Eye& eye = EyeAt(id);
+  QComboBox* list = eye.ComboBoxMLTyp;
   const auto layout = refit::TrialTypeSelected(list->currentIndex());
   if (!layout) return;
   ApplyTrialType(eye, *layout);
@@ -366,8 +335,16 @@ void TRefitPage::ApplyTrialType(Eye& eye, const refit::TrialTypeLayout& layout) 
     w->setVisible(layout.dptstVisible);
   eye.EditRefitA->setVisible(layout.aVisible);
   eye.LabRefitA->setVisible(layout.aVisible);
+  // The trial labels the workflow names, as the eye holds them.
+  static constexpr std::pair<std::string_view, QLabel* Eye::*> kTrialLabels[] = {
+      {"LabRefitRfl1", &Eye::LabRefitRfl1},     {"LabRefitRfl2", &Eye::LabRefitRfl2},
+      {"LabRefitRst1", &Eye::LabRefitRst1},     {"LabRefitRst2", &Eye::LabRefitRst2},
+      {"LabRefitdptfl1", &Eye::LabRefitdptfl1}, {"LabRefitdptfl2", &Eye::LabRefitdptfl2},
+      {"LabRefitdptst1", &Eye::LabRefitdptst1}, {"LabRefitdptst2", &Eye::LabRefitdptst2},
+      {"LabRefitA", &Eye::LabRefitA}};
   for (const auto& c : layout.captions)
-    if (auto* label = eye.column->findChild<QLabel*>(eye.prefix + Q(c.label))) label->setText(Q(c.caption));
+    for (const auto& [label, member] : kTrialLabels)
+      if (c.label == label) (eye.*member)->setText(Q(c.caption));
   NameTrialFields(eye, layout);
   eye.ComboBoxHLMat->show();
   eye.LabMaterial->show();
@@ -388,12 +365,9 @@ void TRefitPage::ShowFinalSteep(Eye& eye, bool shown) {
   eye.LabRstRZ2->setVisible(shown);
 }
 
-void TRefitPage::EditRefitExit(QObject* sender) {
-  auto* field = qobject_cast<TOrvekEdit*>(sender);
-  if (!field) return;
-  Eye& eye = EyeOf(sender);
+void TRefitPage::EditRefitExit(TEye id, TOrvekEdit* field, refit::LeftField left) {
+  Eye& eye = EyeAt(id);
   const char sep = LocaleDecimalSeparator();
-  const refit::LeftField left = refit::LeftFieldOf(field->objectName().mid(2).toStdString());
 
   // Radius and power checks of the trial lens.
   const refit::LeaveCheck check = refit::CheckTrialField(
@@ -443,7 +417,7 @@ void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {
     HideResults(eye);
     return;
   }
-  const auto zero = refit::OverRefractionAtZero(host_.Objects().CalcuToric, sph, cyl, axis, hsa,
+  const auto zero = refit::OverRefractionAtZero(calcuToric_, sph, cyl, axis, hsa,
                                                 LocaleDecimalSeparator());
   if (!zero) {
     // The guard refused the conversion: the lens would be computed from it, so there is
@@ -502,7 +476,7 @@ bool TRefitPage::CalculateRefitLens(Eye& eye) {
     return AskBtx(question);
   };
   const refit::RefitResult r =
-      refit::CalculateRefitLens(host_.Objects().CalcuToric, in, LocaleDecimalSeparator(), eye.btx.For(in, ask));
+      refit::CalculateRefitLens(calcuToric_, in, LocaleDecimalSeparator(), eye.btx.For(in, ask));
   if (r.outcome == Outcome::Shown) {
     ShowResults(eye, r.display);
     return true;
@@ -569,13 +543,13 @@ void TRefitPage::ReportCalculationError() {
   host_.Messages().Error(Q(refit::kMsgCalculationError));
 }
 
-void TRefitPage::CheckBoxSetRstClick(QObject* sender) {
-  Eye& eye = EyeOf(sender);
+void TRefitPage::CheckBoxSetRstClick(TEye id) {
+  Eye& eye = EyeAt(id);
   ShowFinalSteep(eye, eye.CheckBoxSetRst->isChecked());
 }
 
-void TRefitPage::ComboBoxMatSelect(QObject* sender) {
-  Eye& eye = EyeOf(sender);
+void TRefitPage::ComboBoxMatSelect(TEye id) {
+  Eye& eye = EyeAt(id);
   if (!CalculateRefitLens(eye)) ReportCalculationError();
 }
 
@@ -614,8 +588,8 @@ void TRefitPage::BtnResetRefitClick() {
   }
 }
 
-void TRefitPage::BtnRefitToClipboardClick(QObject* sender) {
-  Eye& eye = EyeOf(sender);
+void TRefitPage::BtnRefitToClipboardClick(TEye id) {
+  Eye& eye = EyeAt(id);
   // The copy is made from what the result group shows; without a result there is nothing.
   if (eye.GroupBoxFinal->isHidden()) return;
   refit::RefitDisplay shown;

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/CalculationTORIC.h"
 #include "pages/PageHost.h"
 #include "workflows/Refit.h"
 
@@ -33,24 +34,28 @@ class TRefitPage : public QObject {
   // engine ask its BTX question through the host's messages and registers the reset.
   TRefitPage(TPageHost& host, QObject* parent);
 
-  // Selection in a trial-type list: fields and captions follow the type.
-  void ComboBoxMLTypSelect(QObject* sender);
-  // Leave handler of every numeric input field of both eyes.
-  void EditRefitExit(QObject* sender);
+  // The prescription-lens calculation of both eyes, as the last one left it.
+  const TCalculationToric& CalcuToric() const { return calcuToric_; }
+
+  // Selection in an eye's trial-type list: fields and captions follow the type.
+  void ComboBoxMLTypSelect(TEye eye);
+  // Leave handler of every numeric input field of an eye: the field left and which of the
+  // trial fields it is (Other for the rest).
+  void EditRefitExit(TEye eye, TOrvekEdit* field, pages::refit::LeftField left);
   // "R0 steil setzen" changed: the final steep radius is shown or hidden.
-  void CheckBoxSetRstClick(QObject* sender);
-  // Selection in one of the four material lists: the eye is computed again.
-  void ComboBoxMatSelect(QObject* sender);
+  void CheckBoxSetRstClick(TEye eye);
+  // Selection in one of an eye's material lists: the eye is computed again.
+  void ComboBoxMatSelect(TEye eye);
   // Both eyes back to the start state; at program start and by "Neu rechnen".
   void BtnResetRefitClick();
-  // Copy button of both result groups.
-  void BtnRefitToClipboardClick(QObject* sender);
+  // Copy button of an eye's result group.
+  void BtnRefitToClipboardClick(TEye eye);
 
  private:
   struct Eye {
-    QString prefix;  // "RA" or "LA"
+    QString prefix;  // "RA" or "LA": begins its controls' names
     bool right = true;
-    QWidget* column = nullptr;
+    TEye id = TEye::Right;
     int appliedType = -1;  // index of the trial type whose fields are shown
     // The trial radii last carried over into the final radii (kNoValue: none yet).
     double carriedRfl = pages::kNoValue;
@@ -114,8 +119,7 @@ class TRefitPage : public QObject {
   // A material list computes its eye once a choice is settled.
   void ConnectMaterialList(Eye& eye, TChoiceList* list);
   void SetTabOrder();
-  // The eye of a control: its name begins with the eye's prefix.
-  Eye& EyeOf(QObject* sender);
+  Eye& EyeAt(TEye eye) { return eyes_[static_cast<size_t>(eye)]; }
   // The trial type's field visibilities, captions and names.
   void ApplyTrialType(Eye& eye, const pages::refit::TrialTypeLayout& layout);
   // Display and accessible names of the power and axis fields under a trial type.
@@ -137,4 +141,5 @@ class TRefitPage : public QObject {
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;
+  TCalculationToric calcuToric_;  // CalcuToric, the prescription-lens calculation
 };

@@ -46,18 +46,12 @@ TTopographyPage::TTopographyPage(TPageHost& host, QObject* parent) : QObject(par
   QWidget* page = host.Page(kPageTopographie);
   QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Berechnen der HH-Exzentrizität"), QStringLiteral("LabelTopoTitle"));
 
-  auto* columns = new QHBoxLayout;
-  columns->setSpacing(10);
-  layout->addLayout(columns, 1);
   eyes_[0].prefix = QStringLiteral("RA");
   eyes_[0].right = true;
   eyes_[1].prefix = QStringLiteral("LA");
   eyes_[1].right = false;
-  for (Eye& eye : eyes_) {
-    auto* column = new QWidget(page);
-    columns->addWidget(column, 1);
-    BuildEye(eye, column);
-  }
+  BuildEyeColumns(page, layout,
+                  [this](TEye id, QWidget* column) { BuildEye(eyes_[static_cast<size_t>(id)], column); });
   SetTabOrder();
   host.SetPageReset(kPageTopographie, [this] { BtnResetTOPOClick(); });
 }
@@ -86,20 +80,12 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   // An input field with its value rules and the shared out-of-range message; leaving it
   // recomputes the page.
   auto input = [&](QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken) {
-    auto* field = new TOrvekEdit(parent);
-    field->setObjectName(p + Q(spec.name));
-    field->ConfigureNumeric(spec);
-    field->setFixedWidth(kFieldWidth);
-    NameForEye(field, spoken, right);
-    host_.ConnectOutOfRange(field);
-    connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExitTOPO(s); });
+    TOrvekEdit* field = NewEyeField(host_, parent, p, right, spec, kFieldWidth, spoken);
+    connect(field, &TOrvekEdit::OnExit, this, [this, right] { EditExitTOPO(right ? TEye::Right : TEye::Left); });
     return field;
   };
   auto display = [&](QWidget* parent, const QString& name, const QString& spoken) {
-    TOrvekEdit* field = NewDisplay(parent, p + name);
-    field->setFixedWidth(kFieldWidth);
-    NameForEye(field, spoken, right);
-    return field;
+    return NewEyeDisplay(parent, p, right, name, kFieldWidth, spoken);
   };
 
   // Input box: central radii with their axes, the sagittal radii, the measuring angle and
@@ -215,20 +201,6 @@ void TTopographyPage::BuildEye(Eye& eye, QWidget* column) {
   ShowDirections(eye, Directions(eye.EditAflm));
 }
 
-TTopographyPage::Eye* TTopographyPage::EyeOf(QObject* sender) {
-  for (Eye& eye : eyes_) {
-    const QObject* inputs[] = {eye.EditRfl, eye.EditAflm, eye.EditRst, eye.EditRs[0],
-                               eye.EditRs[1], eye.EditRs[2], eye.EditRs[3], eye.EditMw};
-    for (const QObject* field : inputs)
-      if (field == sender) return &eye;
-  }
-  return nullptr;
-}
-
-TCornea& TTopographyPage::CorneaOf(const Eye& eye) {
-  return eye.right ? host_.Objects().CorneaRA : host_.Objects().CorneaLA;
-}
-
 topo::TopoEye TTopographyPage::ReadEye(const Eye& eye) const {
   topo::TopoEye in;
   in.rfl = eye.EditRfl->ToFloat();
@@ -239,13 +211,12 @@ topo::TopoEye TTopographyPage::ReadEye(const Eye& eye) const {
   return in;
 }
 
-void TTopographyPage::EditExitTOPO(QObject* sender) {
-  Eye* left = EyeOf(sender);
-  if (!left) return;
+void TTopographyPage::EditExitTOPO(TEye id) {
+  Eye* left = &eyes_[static_cast<size_t>(id)];
   const char sep = LocaleDecimalSeparator();
 
   const topo::TopoEye in = ReadEye(*left);
-  const topo::TopoEyeResult result = topo::UpdateEye(CorneaOf(*left), in, sep);
+  const topo::TopoEyeResult result = topo::UpdateEye(left->cornea, in, sep);
   ShowCentral(*left, in, result.central);
   // A derived value shows only while its group is complete.
   left->EditToriPeri->setText(result.toriPeri ? Q(*result.toriPeri) : QString());
@@ -320,11 +291,10 @@ void TTopographyPage::BtnResetTOPOClick() {
 }
 
 void TTopographyPage::Transfer(Eye& eye) {
-  TKeratometryTransfer transfer;
-  transfer.rightEye = eye.right;
-  transfer.rfl = eye.EditRfl->text();
-  transfer.rst = eye.EditRst->text();
-  transfer.exz = eye.EditEm->text();
-  transfer.aflm = eye.EditAflm->text();
-  host_.TransferKeratometry(transfer);
+  TKeratometry values;
+  values.rfl = eye.EditRfl->text();
+  values.rst = eye.EditRst->text();
+  values.exz = eye.EditEm->text();
+  values.aflm = eye.EditAflm->text();
+  host_.TransferKeratometry(eye.right ? TEye::Right : TEye::Left, values);
 }

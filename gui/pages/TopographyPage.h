@@ -3,7 +3,7 @@
 // angle of both eyes; the central and peripheral toricity, the corneal astigmatism, the
 // meridional and the mean eccentricity, the radius diagram, and the transfer of radii,
 // axis and mean eccentricity to the first-fit page. Every value and text comes from the
-// plain workflow in pages/Topography.h; this class only reads and writes the widgets.
+// plain workflow in workflows/Topography.h; this class only reads and writes the widgets.
 
 #include <QObject>
 #include <QString>
@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/CorneaObject.h"
 #include "pages/PageHost.h"
 #include "workflows/Topography.h"
 
@@ -27,8 +28,11 @@ class TTopographyPage : public QObject {
   // Builds the page's controls on the host's topography page and registers its reset.
   TTopographyPage(TPageHost& host, QObject* parent);
 
-  // Leave handler of every input field of both eyes.
-  void EditExitTOPO(QObject* sender);
+  // The cornea model of an eye (CorneaRA, CorneaLA).
+  const TCornea& Cornea(TEye eye) const { return eyes_[static_cast<size_t>(eye)].cornea; }
+
+  // Leave handler of every input field of an eye.
+  void EditExitTOPO(TEye eye);
   // "Neu rechnen" and the program start.
   void BtnResetTOPOClick();
   // "Werte übertragen": radii, axis and mean eccentricity into the first-fit page.
@@ -37,8 +41,9 @@ class TTopographyPage : public QObject {
 
  private:
   struct Eye {
-    QString prefix;  // "RA" or "LA"
+    QString prefix;  // "RA" or "LA": begins its controls' names
     bool right = true;
+    TCornea cornea;  // the eye's cornea model (CorneaRA, CorneaLA)
     TOrvekEdit* EditRfl = nullptr;
     TOrvekEdit* EditAflm = nullptr;
     TOrvekEdit* EditRst = nullptr;
@@ -58,9 +63,6 @@ class TTopographyPage : public QObject {
 
   void BuildEye(Eye& eye, QWidget* column);
   void SetTabOrder();
-  // The eye whose input field was left; nullptr for a control of neither eye.
-  Eye* EyeOf(QObject* sender);
-  TCornea& CorneaOf(const Eye& eye);
   pages::topo::TopoEye ReadEye(const Eye& eye) const;
   void ShowCentral(Eye& eye, const pages::topo::TopoEye& in,
                    const std::optional<pages::topo::CentralTexts>& central);

@@ -31,6 +31,7 @@
 #include "app/Style.h"
 #include "controls/OrvekEdit.h"
 #include "ScriptedMessages.h"
+#include "gui/WidgetTestSupport.h"
 
 // Test failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -57,9 +58,7 @@ class MainFormTest : public ::testing::Test {
   }
   TMainForm& StartShown(TMainFormOptions options = {}) {
     Start(options);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(ShowActive(form.get()));
     return *form;
   }
 
@@ -105,8 +104,7 @@ class MainFormTest : public ::testing::Test {
     QApplication::processEvents();
   }
   QString Focused() const {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
+    return FocusedName();
   }
   int InFront() const { return form->PageControl()->currentIndex(); }
   // Types into the focused field and leaves it with Enter.

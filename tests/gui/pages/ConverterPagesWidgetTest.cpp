@@ -16,6 +16,7 @@
 #include "ScriptedMessages.h"
 #include "cli/CliRun.h"
 #include "gui/pages/TestPageHost.h"
+#include "gui/WidgetTestSupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,17 +30,13 @@ class ConverterPages : public ::testing::Test {
     form = std::make_unique<TTestPageHost>(messages);
     new THsaPage(*form, form.get());
     new TQWertPage(*form, form.get());
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowActive(form.get()));
     form->BringToFront(kPageHSA);
   }
 
   template <typename T = TOrvekEdit>
   T* Control(const QString& name) {
-    auto* c = form->FindControl<T>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+    return ControlNamed<T>(*form, name);
   }
   QString Text(const QString& name) { return Control(name)->text(); }
   bool Shown(const QString& name) {
@@ -47,24 +44,14 @@ class ConverterPages : public ::testing::Test {
     return w && !w->isHidden();
   }
   QString Focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
+    return FocusedName();
   }
   // Types into the focused field and presses Enter.
   void TypeHere(const QString& text) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClicks(w, text);
-    QTest::keyClick(w, Qt::Key_Return);
-    QApplication::processEvents();
+    TypeHereAndEnter(text);
   }
   void Type(const QString& name, const QString& text) {
-    TOrvekEdit* f = Control(name);
-    f->setFocus();
-    QApplication::processEvents();
-    f->selectAll();
-    QTest::keyClick(f, Qt::Key_Delete);
-    TypeHere(text);
+    TypeAndEnter(Control(name), text);
   }
   std::vector<QString> Results() {
     return {Text(u"EditHSASph0"_s), Text(u"EditHSACyl0"_s), Text(u"EditHSAAxis0"_s), Text(u"OrvekEdit8"_s)};

@@ -19,6 +19,7 @@
 #include "ScriptedMessages.h"
 #include "gui/pages/TestPageHost.h"
 #include "TestLocale.h"
+#include "gui/WidgetTestSupport.h"
 
 #include <clocale>
 
@@ -34,16 +35,12 @@ class FirstFitPage : public ::testing::Test {
     form = std::make_unique<TTestPageHost>(messages);
     page = new TFirstFitPage(*form, form.get());
     form->ResetAtStart(kPageFirstFit);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowActive(form.get()));
     form->BringToFront(kPageFirstFit);
   }
 
   TOrvekEdit* Field(const QString& name) {
-    auto* f = form->FindControl<TOrvekEdit>(name);
-    EXPECT_NE(f, nullptr) << name.toStdString();
-    return f;
+    return ControlNamed<TOrvekEdit>(*form, name);
   }
   QString Text(const QString& name) { return Field(name)->text(); }
   bool Shown(const QString& name) {
@@ -54,14 +51,7 @@ class FirstFitPage : public ::testing::Test {
 
   // Types a value into a field and leaves it with Enter.
   void Type(const QString& name, const QString& text) {
-    TOrvekEdit* f = Field(name);
-    f->setFocus();
-    QApplication::processEvents();
-    f->selectAll();
-    QTest::keyClick(f, Qt::Key_Delete);
-    QTest::keyClicks(f, text);
-    QTest::keyClick(f, Qt::Key_Return);
-    QApplication::processEvents();
+    TypeAndEnter(Field(name), text);
   }
 
   void EnterEye(const QString& eye, const QStringList& hh, const QStringList& ref) {
@@ -120,7 +110,7 @@ TEST_F(FirstFitPage, AxisBandsDecideTheHorizontalMeridian) {
   for (auto c : cases) {
     EnterEye(u"RA"_s, {u"7.80"_s, u"7.30"_s, QString::fromUtf8(c.axis), u"0.45"_s, u"11.5"_s},
              {u"-2"_s, u"-2.5"_s, u"180"_s, u"12"_s});
-    EXPECT_EQ(form->objects.RACalc.Cornea().Rh, c.flatHorizontal ? 7.8 : 7.3) << c.axis;
+    EXPECT_EQ(page->Engine(TEye::Right).Cornea().Rh, c.flatHorizontal ? 7.8 : 7.3) << c.axis;
     EXPECT_EQ(Text(u"RAEditFitLensType"_s) == u"QUON MAC"_s, c.flatHorizontal)
         << c.axis << ": " << Text(u"RAEditFitLensType"_s).toStdString();
   }
@@ -201,7 +191,7 @@ TEST_F(FirstFitPage, PrismQuestionYesAndNo) {
                {"11.5", false, "QUON ", nullptr}};
   for (auto c : cases) {
     form->Reset();
-    form->objects.RACalc.Lens.prs = 0;
+    page->Engine(TEye::Right).Lens.prs = 0;
     messages.Clear();
     messages.answers = {c.yes};
     EnterEye(u"RA"_s, {u"7.80"_s, u"7.60"_s, u"0"_s, u"0.45"_s, QString::fromUtf8(c.hhd)},
@@ -274,19 +264,19 @@ TEST_F(FirstFitPage, CopyPutsTheOrderLinesOnTheClipboard) {
   EnterEye(u"RA"_s, {}, {});
 
   form->FindControl<QPushButton>(u"RABtnfitToClipboard"_s)->click();
-  EXPECT_EQ(QApplication::clipboard()->text(),
+  EXPECT_EQ(ClipboardText(),
             u"RA:\r\nQUON (VP-Classic)\r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nP=1,2\r\nDg=9,2\r\nOhne Rückgabe"_s);
   EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasHtml());
 
   form->FindControl<QPushButton>(u"LABtnfitToClipboard"_s)->click();
-  EXPECT_EQ(QApplication::clipboard()->text(),
+  EXPECT_EQ(ClipboardText(),
             u"LA:\r\nQUON BTC\r\nMat=ZYQ\r\nR0=8,05\r\nR0st=7,45\r\nF´=-1,75\r\nF´ st=-5,00\r\nDg=9,6\r\n"
             "Ohne Rückgabe"_s);
 
   // A radius typed into the result box is copied as typed.
   Type(u"LAEditFitR0fl"_s, u"8.1"_s);
   form->FindControl<QPushButton>(u"LABtnfitToClipboard"_s)->click();
-  EXPECT_TRUE(QApplication::clipboard()->text().contains(u"R0=8.10\r\n"_s));
+  EXPECT_TRUE(ClipboardText().contains(u"R0=8.10\r\n"_s));
 }
 
 // "Kopieren" clicked while a field of the other eye is being edited: leaving that field
@@ -309,7 +299,7 @@ TEST_F(FirstFitPage, CopyClickNotLostToTheOtherEyesQuestion) {
   QApplication::processEvents();
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
   EXPECT_TRUE(Shown(u"LAGroupBoxFit"_s));
-  EXPECT_EQ(QApplication::clipboard()->text(),
+  EXPECT_EQ(ClipboardText(),
             u"RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7,85\r\nF´=-2,50\r\nDg=9,6\r\nOhne Rückgabe"_s);
 }
 
@@ -365,14 +355,14 @@ TEST_P(FirstFitKeyboard, BothEyesTypedWithEnterAndCopied) {
   EXPECT_EQ(Text(u"LAEditFitRfl"_s), u"7.80"_s);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RABtnfitToClipboard"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-  EXPECT_EQ(QApplication::clipboard()->text(), c.right);
+  EXPECT_EQ(ClipboardText(), c.right);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), u"LABtnfitToClipboard"_s);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), u"RAEditFitRfl"_s);
   // Alt+P copies the left eye's proposal from wherever the keyboard is.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
-  QTRY_COMPARE(QApplication::clipboard()->text(), c.left);
+  QTRY_COMPARE(ClipboardText(), c.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -414,9 +404,9 @@ TEST_F(FirstFitPage, CopyByTheButtonsAltLetter) {
   QTest::keyClicks(sph, u"-4"_s);
   QApplication::clipboard()->clear();
   QTest::keyClick(sph, Qt::Key_K, Qt::AltModifier);
-  QTRY_VERIFY(!QApplication::clipboard()->text().isEmpty());
+  QTRY_VERIFY(!ClipboardText().isEmpty());
   EXPECT_EQ(Text(u"RAEditFitSph"_s), u"-4.00"_s);
-  EXPECT_TRUE(QApplication::clipboard()->text().contains(u"F´=-3,50"_s)) << QApplication::clipboard()->text().toStdString();
+  EXPECT_TRUE(ClipboardText().contains(u"F´=-3,50"_s)) << ClipboardText().toStdString();
   EXPECT_TRUE(messages.log.empty());
   // The keyboard is back where it was: typing goes on in the field.
   EXPECT_EQ(QApplication::focusWidget(), sph);

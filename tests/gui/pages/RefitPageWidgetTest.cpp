@@ -32,6 +32,7 @@
 #include "ScriptedMessages.h"
 #include "cli/CliRun.h"
 #include "gui/pages/TestPageHost.h"
+#include "gui/WidgetTestSupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,16 +52,12 @@ class RefitPage : public ::testing::Test {
     form = std::make_unique<TTestPageHost>(messages);
     page = new TRefitPage(*form, form.get());
     form->ResetAtStart(kPageRefit);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowActive(form.get()));
     form->BringToFront(kPageRefit);
   }
 
   TOrvekEdit* Field(const QString& name) {
-    auto* f = form->FindControl<TOrvekEdit>(name);
-    EXPECT_NE(f, nullptr) << name.toStdString();
-    return f;
+    return ControlNamed<TOrvekEdit>(*form, name);
   }
   QString Text(const QString& name) { return Field(name)->text(); }
   QString Caption(const QString& name) {
@@ -74,20 +71,12 @@ class RefitPage : public ::testing::Test {
     return w && !w->isHidden();
   }
   QString Focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString();
+    return FocusedName();
   }
 
   // Types a value into a field and leaves it with Enter.
   void Type(const QString& name, const QString& text) {
-    TOrvekEdit* f = Field(name);
-    f->setFocus();
-    QApplication::processEvents();
-    f->selectAll();
-    QTest::keyClick(f, Qt::Key_Delete);
-    QTest::keyClicks(f, text);
-    QTest::keyClick(f, Qt::Key_Return);
-    QApplication::processEvents();
+    TypeAndEnter(Field(name), text);
   }
   // Chooses an item of a list as a click into the open list does.
   void Choose(const QString& name, const QString& item) {
@@ -205,7 +194,7 @@ TEST_F(RefitPage, CompensatedBitoricFromASphericalTrialLensAndItsCopy) {
   EXPECT_FALSE(Shown(u"LAGroupBoxFinal"_s));
 
   Click(u"RABtnRefitToClipboard"_s);
-  EXPECT_EQ(QApplication::clipboard()->text(),
+  EXPECT_EQ(ClipboardText(),
             u"RA:\r\nQUON-BTC \r\nBoston-EQ-UV\r\nR0 fl. 7,80 / R0 st. 7,40   dg 9,6\r\n"
             "F´ fl. -3,50dpt / F´ st. -5,75dpt\r\nMit Rückgabe"_s);
   EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasHtml());
@@ -218,7 +207,7 @@ TEST_F(RefitPage, CompensatedBitoricFromASphericalTrialLensAndItsCopy) {
   EXPECT_EQ(Caption(u"RALabelFinalType"_s), u"Rotations-symmetrisches Design"_s);
   Click(u"RARGO"_s);
   Click(u"RABtnRefitToClipboard"_s);
-  EXPECT_EQ(QApplication::clipboard()->text(),
+  EXPECT_EQ(ClipboardText(),
             u"RA:\r\nQUON\r\nBoston-EQ-UV\r\nR0 7,80   dg 9,6\r\nF´ -3,50dpt\r\nOhne Rückgabe"_s);
 }
 
@@ -489,8 +478,8 @@ TEST_F(RefitPage, NoResultOutlivesItsInputs) {
     }
     // Copying a group that shows nothing puts nothing on the clipboard.
     QApplication::clipboard()->setText(u"vorher"_s);
-    page->BtnRefitToClipboardClick(form->FindControl<QPushButton>(u"RABtnRefitToClipboard"_s));
-    EXPECT_EQ(QApplication::clipboard()->text(), u"vorher"_s) << c.what;
+    page->BtnRefitToClipboardClick(TEye::Right);
+    EXPECT_EQ(ClipboardText(), u"vorher"_s) << c.what;
   }
 }
 
@@ -670,8 +659,8 @@ TEST_F(RefitPage, CopyClickWhileAFieldHasTheFocus) {
   QApplication::clipboard()->setText(u"RA:\r\nvoriger Patient"_s);
   UserClick(u"LABtnRefitToClipboard"_s);
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
-  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder(u"LA"_s));
-  EXPECT_TRUE(QApplication::clipboard()->text().contains(btx));
+  EXPECT_EQ(ClipboardText(), ShownOrder(u"LA"_s));
+  EXPECT_TRUE(ClipboardText().contains(btx));
 
   // A new rotation typed, not yet left: the click leaves the field, the question for the
   // new inputs comes, and the copy takes the lens of the answer.
@@ -683,7 +672,7 @@ TEST_F(RefitPage, CopyClickWhileAFieldHasTheFocus) {
   UserClick(u"LABtnRefitToClipboard"_s);
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 2u);
   EXPECT_EQ(Caption(u"LALabelFinalParams1"_s), u"F´ fl. -4,50dpt / F´ st. -6,00dpt"_s);
-  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder(u"LA"_s));
+  EXPECT_EQ(ClipboardText(), ShownOrder(u"LA"_s));
   EXPECT_EQ(Focused(), u"LABtnRefitToClipboard"_s);
 
   // The same with QTest's own click, the focus back in "Stab.": nothing asked, same order.
@@ -694,7 +683,7 @@ TEST_F(RefitPage, CopyClickWhileAFieldHasTheFocus) {
   QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
   QApplication::processEvents();
   EXPECT_EQ(messages.Texts(Kind::Confirm).size(), 2u);
-  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder(u"LA"_s));
+  EXPECT_EQ(ClipboardText(), ShownOrder(u"LA"_s));
 
   // A rotation the click's leave refuses: the lens goes, the clipboard holds no earlier
   // order, and the refused field keeps the focus.
@@ -706,7 +695,7 @@ TEST_F(RefitPage, CopyClickWhileAFieldHasTheFocus) {
   UserClick(u"LABtnRefitToClipboard"_s);
   EXPECT_EQ(messages.Texts(Kind::Error).size(), 1u);
   EXPECT_FALSE(Shown(u"LAGroupBoxFinal"_s));
-  EXPECT_EQ(QApplication::clipboard()->text(), u""_s);
+  EXPECT_EQ(ClipboardText(), u""_s);
   EXPECT_EQ(Focused(), u"LAEditRefitStab"_s);
 }
 
@@ -728,7 +717,7 @@ TEST_F(RefitPage, CopyByKeyboardAfterTheBtxQuestion) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   QApplication::processEvents();
   EXPECT_TRUE(Caption(u"LALabelFinalParams1"_s).contains(u"Ag"_s));
-  EXPECT_EQ(QApplication::clipboard()->text(), ShownOrder(u"LA"_s));
+  EXPECT_EQ(ClipboardText(), ShownOrder(u"LA"_s));
 }
 
 // Passing through a trial radius without changing it leaves the final lens as the
@@ -807,7 +796,7 @@ TEST_F(RefitPage, ResetRestoresTheStartState) {
   SphericalTrial();
   EXPECT_EQ(Caption(u"RALabelFinalType"_s), u"Rotations-symmetrisches Design"_s);
   Click(u"RABtnRefitToClipboard"_s);
-  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\r\nMit Rückgabe"_s));
+  EXPECT_TRUE(ClipboardText().endsWith(u"\r\nMit Rückgabe"_s));
 }
 
 TEST_F(RefitPage, TypedWithEnterAlone) {
@@ -853,7 +842,7 @@ TEST_F(RefitPage, TypedWithEnterAlone) {
     }
   }
   Click(u"RABtnRefitToClipboard"_s);
-  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\r\nOhne Rückgabe"_s));
+  EXPECT_TRUE(ClipboardText().endsWith(u"\r\nOhne Rückgabe"_s));
   // After the left eye's last input, Enter leads to the shown result's copy button.
   Field(u"LAEditDGRZ"_s)->setFocus();
   QApplication::processEvents();
@@ -996,7 +985,7 @@ TEST_F(RefitPage, CopyByTheButtonsAltLetter) {
   for (const auto& [key, eye] : {std::pair{Qt::Key_K, "RA"}, std::pair{Qt::Key_P, "LA"}}) {
     QApplication::clipboard()->clear();
     QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-    QTRY_COMPARE(QApplication::clipboard()->text(), ShownOrder(QString::fromUtf8(eye)));
+    QTRY_COMPARE(ClipboardText(), ShownOrder(QString::fromUtf8(eye)));
     EXPECT_EQ(Focused(), u"LAEditRefitStab"_s);
   }
 }
@@ -1086,7 +1075,7 @@ TEST_P(RefitPageAndCli, SameLens) {
   ASSERT_TRUE(Shown(eye + u"GroupBoxFinal"_s));
   const bool pageAsked = !messages.Texts(Kind::Confirm).empty();
   Click(eye + u"BtnRefitToClipboard"_s);
-  const QString pageOrder = QApplication::clipboard()->text().replace(u"\r\n"_s, u"\n"_s);
+  const QString pageOrder = ClipboardText().replace(u"\r\n"_s, u"\n"_s);
 
   // quon-calc with the same values.
   QStringList args = {u"refit"_s, u"--eye"_s, eye,
@@ -1118,7 +1107,7 @@ TEST_P(RefitPageAndCli, SameLens) {
   EXPECT_EQ(Text(eye + u"EditFinalCLTyp"_s), json[u"typeCode"_s].toString());
   EXPECT_EQ(pageOrder, json[u"orderText"_s].toString());
   EXPECT_EQ(pageAsked, json[u"btxAsked"_s].toBool());
-  const TContactLensParams& f = form->objects.CalcuToric.FinalLens;
+  const TContactLensParams& f = page->CalcuToric().FinalLens;
   EXPECT_EQ(Q(pages::refit::LensTypeName(f.typ)), json[u"type"_s].toString());
   for (auto [key, value] : {std::pair{"Dptfl", f.Dptfl}, {"Dptst", f.Dptst}, {"Sph", f.Sph}, {"Cyl", f.Cyl},
                             {"A", f.A}, {"AG", f.AG}, {"AGCorr", f.AGCorr}})

@@ -1,7 +1,8 @@
 #pragma once
-// A stand-in for the main window as the page widgets see it: nine empty pages in a tab
-// widget, the calculation objects, scripted messages, the shared range handling, the
-// quiet reset, Enter moving on and the topography transfer, exactly as the window uses them.
+// A stand-in for the main window as the page widgets see it: its empty pages in a tab
+// widget, scripted messages, the shared range handling, the quiet reset, Enter moving on
+// and the topography transfer to the first-fit page among its children, exactly as the
+// window uses them.
 
 #include <QTabWidget>
 #include <QTextEdit>
@@ -12,6 +13,7 @@
 #include <ostream>
 
 #include "controls/OrvekEdit.h"
+#include "pages/FirstFitPage.h"
 #include "pages/PageHost.h"
 #include "pages/PageSupport.h"
 #include "ScriptedMessages.h"
@@ -31,7 +33,6 @@ class TTestPageHost : public QWidget, public TPageHost {
   }
 
   TMessages& Messages() override { return messages; }
-  TCalculationObjects& Objects() override { return objects; }
   QWidget* Page(int index) const override { return fTabs->widget(index); }
   void SetPageReset(int index, TPageReset reset) override { fResets[static_cast<size_t>(index)] = std::move(reset); }
   void ConnectOutOfRange(TOrvekEdit* field) override {
@@ -40,9 +41,8 @@ class TTestPageHost : public QWidget, public TPageHost {
   void BringToFront(int index) override { fTabs->setCurrentIndex(index); }
   int PageInFront() const override { return fTabs->currentIndex(); }
   QTextEdit* ClipBoardBox() override { return fClipBoard; }
-  void SetKeratometryReceiver(TKeratometryReceiver receiver) override { fReceiver = std::move(receiver); }
-  void TransferKeratometry(const TKeratometryTransfer& transfer) override {
-    if (fReceiver) fReceiver(transfer);
+  void TransferKeratometry(TEye eye, const TKeratometry& values) override {
+    if (auto* firstFit = findChild<TFirstFitPage*>()) firstFit->TakeKeratometry(eye, values);
   }
 
   // "Neu rechnen" on the page in front.
@@ -61,13 +61,11 @@ class TTestPageHost : public QWidget, public TPageHost {
   }
 
   ScriptedMessages& messages;
-  TCalculationObjects objects;
 
  private:
   QTabWidget* fTabs = nullptr;
   QTextEdit* fClipBoard = nullptr;
   std::array<TPageReset, kPageCount> fResets;
-  TKeratometryReceiver fReceiver;
 };
 
 // Test failures show texts as text.

@@ -20,6 +20,7 @@
 #include "ScriptedMessages.h"
 #include "cli/CliRun.h"
 #include "gui/pages/TestPageHost.h"
+#include "gui/WidgetTestSupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,17 +42,13 @@ class TopographyPage : public ::testing::Test {
     page = new TTopographyPage(*form, form.get());
     form->ResetAtStart(kPageFirstFit);
     form->ResetAtStart(kPageTopographie);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowActive(form.get()));
     form->BringToFront(kPageTopographie);
   }
 
   template <typename T = TOrvekEdit>
   T* Control(const QString& name) {
-    auto* c = form->FindControl<T>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
+    return ControlNamed<T>(*form, name);
   }
   QString Text(const QString& name) { return Control(name)->text(); }
   QString LabelText(const QString& name) { return Control<QLabel>(name)->text(); }
@@ -62,14 +59,7 @@ class TopographyPage : public ::testing::Test {
 
   // Types a value into a field and leaves it with Enter.
   void Type(const QString& name, const QString& text) {
-    TOrvekEdit* f = Control(name);
-    f->setFocus();
-    QApplication::processEvents();
-    f->selectAll();
-    QTest::keyClick(f, Qt::Key_Delete);
-    QTest::keyClicks(f, text);
-    QTest::keyClick(f, Qt::Key_Return);
-    QApplication::processEvents();
+    TypeAndEnter(Control(name), text);
   }
   // Types the values of one eye in reading order; an empty value leaves the field as it is.
   void EnterEye(const QString& eye, const QStringList& values) {
@@ -151,7 +141,7 @@ TEST_P(TopographyExample, TypedWithEnterShowsEveryValue) {
   EXPECT_EQ(img->LangIndex(), 2);
   EXPECT_FALSE(img->Picture().isNull());
 
-  const TCornea& cornea = eye == u"RA"_s ? form->objects.CorneaRA : form->objects.CorneaLA;
+  const TCornea& cornea = page->Cornea(eye == u"RA"_s ? TEye::Right : TEye::Left);
   EXPECT_EQ(cornea.R0fl(), 7.80);
   EXPECT_EQ(cornea.Rs3(), 8.10);
   EXPECT_EQ(cornea.MW(), 30);
