@@ -28,7 +28,7 @@ void TImageRadius::Draw() {
   x0 = drawn.x0;
   y0 = drawn.y0;
   fTexts.clear();
-  for (const auto& t : drawn.texts) fTexts.push_back({t.text, t.anchor, t.align, t.color, t.pixelSize, t.bold, t.box});
+  for (const auto& t : drawn.texts) fTexts.push_back({t.text, t.anchor, t.color, t.bold, t.box});
   update();
 }
 

@@ -46,14 +46,12 @@ class TImageRadius : public QWidget {
   // The picture of the last Draw (null before the first).
   const QImage& Picture() const { return fPicture; }
 
-  // A text of the last Draw: where it was anchored, how, in which colour and where its
-  // cell ended up.
+  // A text of the last Draw: where it was anchored, in which colour and weight, and where
+  // its cell ended up.
   struct TDrawnText {
     QString Text;
     QPoint Anchor;
-    Qt::Alignment Align;
     QColor Color;
-    int PixelSize = 0;
     bool Bold = false;
     QRect Box;
   };

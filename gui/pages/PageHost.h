@@ -18,7 +18,8 @@ class QWidget;
 class TMessages;
 class TOrvekEdit;
 
-// Index of each page in the window's page control; the navigation uses these numbers.
+// Index of each page in the window's page control, in the order of the table of pages
+// (gui/app/PageTable.cpp); the navigation uses these numbers.
 enum TPageIndex : int {
   kPageFirstFit = 0,
   kPageRefit = 1,

@@ -346,8 +346,8 @@ bool TEnterAsTab::eventFilter(QObject* watched, QEvent* event) {
 
 TChoiceList::TChoiceList(QWidget* parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, [this] {
-    if (browsing_) {
-      pending_ = true;
+    if (fBrowsing) {
+      fPending = true;
       emit Moved();
     } else {
       Settle();
@@ -355,20 +355,20 @@ TChoiceList::TChoiceList(QWidget* parent) : QComboBox(parent) {
   });
   // A choice set from code (a reset) leaves nothing to settle.
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
-    if (!browsing_) pending_ = false;
+    if (!fBrowsing) fPending = false;
   });
 }
 
 void TChoiceList::Settle() {
-  pending_ = false;
+  fPending = false;
   emit Chosen();
 }
 
 void TChoiceList::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && pending_) Settle();
-  browsing_ = true;
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && fPending) Settle();
+  fBrowsing = true;
   QComboBox::keyPressEvent(event);
-  browsing_ = false;
+  fBrowsing = false;
 }
 
 void TChoiceList::wheelEvent(QWheelEvent* event) {
@@ -377,14 +377,14 @@ void TChoiceList::wheelEvent(QWheelEvent* event) {
     event->ignore();
     return;
   }
-  browsing_ = true;
+  fBrowsing = true;
   QComboBox::wheelEvent(event);
-  browsing_ = false;
+  fBrowsing = false;
 }
 
 void TChoiceList::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
   // Opening the list or another window taking the keyboard is no leave.
   const bool left = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
-  if (left && pending_) Settle();
+  if (left && fPending) Settle();
 }

@@ -126,8 +126,8 @@ class TChoiceList : public QComboBox {
  private:
   void Settle();
 
-  bool browsing_ = false;  // a key or the wheel is being handled on the closed list
-  bool pending_ = false;   // the selection moved and is not yet settled
+  bool fBrowsing = false;  // a key or the wheel is being handled on the closed list
+  bool fPending = false;   // the selection moved and is not yet settled
 };
 
 // Enter in a control of `window` moves the focus on: along the page's Enter order, else as
