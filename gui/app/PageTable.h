@@ -28,8 +28,8 @@ enum class TStartGroup : std::uint8_t {
 
 struct TStartEntry {
   TStartGroup group = TStartGroup::None;
-  int place = 0;                     // its row in a Further block
-  const char* button = nullptr;      // object name of its picture button
+  int place = 0;                 // its row in a Further block
+  const char* button = nullptr;  // object name of its picture button
   TGlyph glyph = TGlyph::Fit;
   const char* text = nullptr;        // what it says; "{company}" stands for the maker's name
   const char* label = nullptr;       // object name of its text
