@@ -1,4 +1,4 @@
-#include "cli/CliSupport.h"
+#include "CliSupport.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <locale>
 #include <stdexcept>
 
-#include "pages/Common.h"
-#include "pages/Explain.h"
+#include "workflows/Common.h"
+#include "workflows/Explain.h"
 
 namespace cli {
 

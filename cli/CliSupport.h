@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "controls/OrvekValue.h"
+#include "fields/OrvekValue.h"
 #include "engine/Trace.h"
 
 namespace record {

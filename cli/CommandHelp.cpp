@@ -1,13 +1,13 @@
-#include "cli/CommandHelp.h"
+#include "CommandHelp.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "pages/Converters.h"
-#include "pages/FirstFit.h"
-#include "pages/Refit.h"
-#include "pages/Topography.h"
+#include "workflows/Converters.h"
+#include "workflows/FirstFit.h"
+#include "workflows/Refit.h"
+#include "workflows/Topography.h"
 
 #ifndef QUON_VERSION_TEXT
 #error "QUON_VERSION_TEXT must give the program's version"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/OrvekValue.h"
+#include "fields/OrvekValue.h"
 
 namespace cli {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/QuonCalc.h"
-#include "pages/Converters.h"
+#include "QuonCalc.h"
+#include "workflows/Converters.h"
 
 namespace cli {
 

@@ -1,9 +1,9 @@
 // quon-calc fit: the first-fit proposal of one eye, as the page computes it; with
 // --explain also how it came about.
-#include "cli/QuonCalc.h"
-#include "cli/RecordOption.h"
+#include "QuonCalc.h"
+#include "RecordOption.h"
 #include "engine/Trace.h"
-#include "pages/FirstFit.h"
+#include "workflows/FirstFit.h"
 
 namespace cli {
 

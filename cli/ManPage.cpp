@@ -1,9 +1,9 @@
-#include "cli/ManPage.h"
+#include "ManPage.h"
 
 #include <string>
 
-#include "cli/CommandHelp.h"
-#include "cli/QuonCalc.h"
+#include "CommandHelp.h"
+#include "QuonCalc.h"
 
 namespace cli {
 

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "cli/ManPage.h"
+#include "ManPage.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,8 +1,8 @@
-#include "cli/QuonCalc.h"
+#include "QuonCalc.h"
 
 #include <string_view>
 
-#include "cli/CommandHelp.h"
+#include "CommandHelp.h"
 
 namespace cli {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/CliSupport.h"
+#include "CliSupport.h"
 
 namespace cli {
 

@@ -1,6 +1,6 @@
-#include "cli/RecordOption.h"
+#include "RecordOption.h"
 
-#include "cli/CommandHelp.h"
+#include "CommandHelp.h"
 
 namespace cli {
 

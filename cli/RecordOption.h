@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/CliSupport.h"
+#include "CliSupport.h"
 #include "record/FittingRecord.h"
 
 namespace cli {

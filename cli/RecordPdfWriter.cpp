@@ -1,4 +1,4 @@
-#include "cli/RecordPdfWriter.h"
+#include "RecordPdfWriter.h"
 
 #include <QFile>
 #include <QGuiApplication>

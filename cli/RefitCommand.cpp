@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/QuonCalc.h"
-#include "cli/RecordOption.h"
+#include "QuonCalc.h"
+#include "RecordOption.h"
 #include "engine/Trace.h"
-#include "pages/Refit.h"
+#include "workflows/Refit.h"
 
 namespace cli {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/QuonCalc.h"
-#include "controls/OrvekValue.h"
+#include "QuonCalc.h"
+#include "fields/OrvekValue.h"
 #include "engine/CorneaObject.h"
-#include "pages/Topography.h"
+#include "workflows/Topography.h"
 
 namespace cli {
 

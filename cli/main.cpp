@@ -1,8 +1,8 @@
 #include <iostream>
 
-#include "cli/QuonCalc.h"
+#include "QuonCalc.h"
 #ifdef QUON_RECORD_PDF
-#include "cli/RecordPdfWriter.h"
+#include "RecordPdfWriter.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -19,7 +19,7 @@ file(RELATIVE_PATH QUON_ENGINES_FROM_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}"
 file(RELATIVE_PATH QUON_DATA_FROM_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}"
   "${CMAKE_INSTALL_FULL_DATADIR}/${QUON_PROGRAM_NAME}")
 
-# Flags of the version record (app/version.json.in): debug build, pre-release, private
+# Flags of the version record (gui/app/version.json.in): debug build, pre-release, private
 # build, special build.
 option(QUON_VERSION_PRERELEASE "Mark the version as pre-release (BETA)" OFF)
 option(QUON_VERSION_PRIVATE "Mark the version as a private build" OFF)

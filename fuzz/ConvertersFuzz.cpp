@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
-#include "pages/Converters.h"
+#include "FuzzSupport.h"
+#include "workflows/Converters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "fuzz/FuzzSupport.h"
-#include "pages/FirstFit.h"
+#include "FuzzSupport.h"
+#include "workflows/FirstFit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);

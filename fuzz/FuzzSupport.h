@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/OrvekValue.h"
-#include "tests/ShownNumbers.h"
+#include "fields/OrvekValue.h"
+#include "ShownNumbers.h"
 
 namespace fuzz {
 

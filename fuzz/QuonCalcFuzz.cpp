@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/QuonCalc.h"
-#include "fuzz/FuzzSupport.h"
+#include "QuonCalc.h"
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
-#include "pages/Refit.h"
+#include "FuzzSupport.h"
+#include "workflows/Refit.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cstdint>
 
-#include "fuzz/FuzzSupport.h"
-#include "pages/Topography.h"
+#include "FuzzSupport.h"
+#include "workflows/Topography.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);

@@ -73,7 +73,7 @@ for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; do
 # Both start from an empty folder (no information material), with the same environment.
 mkdir -m 700 "$work/runtime"
 watcher=$PWD/build/bench/start-watch
-program=$PWD/build/app/quon
+program=$PWD/build/gui/app/quon
 bare=$PWD/build/bench/quon_bare_window
 timed_start() {
   (cd "$work" && env -u QT_QPA_PLATFORM DISPLAY=":$display" XDG_RUNTIME_DIR="$work/runtime" \

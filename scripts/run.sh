@@ -8,4 +8,4 @@ source scripts/preset.sh
 
 configure run
 cmake --build --preset run
-exec build/app/quon "$@"
+exec build/gui/app/quon "$@"

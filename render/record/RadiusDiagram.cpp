@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "controls/OrvekValue.h"
+#include "fields/OrvekValue.h"
 
 namespace record {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/QuonCalc.h"
+#include "QuonCalc.h"
 
 struct CliRun {
   int status;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandHelp.h"
-#include "cli/ManPage.h"
-#include "pages/Common.h"
-#include "tests/cli/CliRun.h"
+#include "CommandHelp.h"
+#include "ManPage.h"
+#include "workflows/Common.h"
+#include "cli/CliRun.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
+#include "cli/CliRun.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cli/CliSupport.h"
-#include "tests/cli/CliRun.h"
+#include "CliSupport.h"
+#include "cli/CliRun.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
+#include "cli/CliRun.h"
 
 namespace {
 

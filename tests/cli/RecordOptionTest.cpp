@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/CliSupport.h"
-#include "cli/CommandHelp.h"
-#include "cli/QuonCalc.h"
+#include "CliSupport.h"
+#include "CommandHelp.h"
+#include "QuonCalc.h"
 #include "record/FittingRecord.h"
-#include "tests/cli/CliRun.h"
-#include "tests/render/PdfFiles.h"
+#include "cli/CliRun.h"
+#include "render/PdfFiles.h"
 
 namespace {
 

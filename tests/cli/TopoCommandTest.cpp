@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
+#include "cli/CliRun.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "record/RecordPainter.h"
 #include "record/RecordPdf.h"
-#include "tests/render/PdfFiles.h"
-#include "tests/render/RecordCases.h"
+#include "render/PdfFiles.h"
+#include "core/record/RecordCases.h"
 
 namespace {
 
