@@ -449,6 +449,14 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
       if (trace) RecordTrialLens(*trace, in, engine.TrialLens, trial);
       return out;
     }
+    // The checks made when the trial fields are left decide here too, so that no later event
+    // (a material chosen, another field left) computes a lens from a trial lens they refused.
+    if (const LeaveCheck check = CheckTrialLens(in); !check.message.empty()) {
+      if (trace) CheckTrialLens(in, trace);
+      out.outcome = RefitResult::Outcome::TrialLensRefused;
+      out.message = check.message;
+      return out;
+    }
     const TRefraction over = SetUpOverRefraction(engine, in);
     const bool steepGiven = SetUpFinalLens(engine, in, finalRfl);
     if (trace) {

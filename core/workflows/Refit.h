@@ -195,6 +195,8 @@ struct RefitResult {
   enum class Outcome {
     Incomplete,          // data incomplete: nothing happens, no message
     TrialRadiiTooClose,  // message shown, focus to the final steep radius if visible
+    TrialLensRefused,    // the checks made when the trial radii and powers are left refuse
+                         // them (CheckTrialLens): their message shown, no lens
     NotConvertible,      // the over-refraction cannot be carried to the cornea at its
                          // vertex distance: pages::kMsgVertexConversion shown, no lens
     EngineFailed,        // message shown, the result group keeps what it showed

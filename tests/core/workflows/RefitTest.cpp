@@ -345,6 +345,43 @@ TEST_F(RefitLens, BitoricTrialLensQuarterMillimetreApartCalculates) {
   EXPECT_NE(Run().outcome, RefitResult::Outcome::TrialRadiiTooClose);
 }
 
+// A trial lens the leave checks refuse gives no lens, whatever starts the calculation, with
+// the leave check's message (quon-calc refuses it too).
+TEST_F(RefitLens, TrialLensRefusedByItsLeaveChecksGivesNoLens) {
+  struct Case {
+    const char* what;
+    size_t type;
+    double rfl, rst, dptfl, dptst;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"RT radii 0,24 apart", 0, 7.80, 7.56, -3.00, kNoValue, "Rfl-Rst <0.2mm"},
+      {"BT flat power below steep", 1, 8.20, 7.90, -5.00, -3.00, "BT: dptfl<dptst"},
+      {"BTX flat power below steep", 2, 8.20, 7.90, -5.00, -3.00, "BT: dptfl<dptst"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    in.trialTypeText = std::string(kTrialTypeItems[c.type]);
+    in.rfl = {c.rfl};
+    in.rst = {c.rst};
+    in.dptfl = {c.dptfl};
+    in.dptst = {c.dptst, pages::HoldsValue(c.dptst)};
+    in.a = {0.0, c.type == 2};
+    in.rflRZ = {c.rfl};
+    in.rstRZ = {c.rst};
+    ASSERT_EQ(CheckTrialLens(in).message, c.message) << c.what;
+    TTrace t;
+    const RefitResult r = CalculateRefitLens(engine, in, ',', [](const TBtxQuestion&) { return true; }, &t);
+    EXPECT_EQ(r.outcome, RefitResult::Outcome::TrialLensRefused) << c.what;
+    EXPECT_EQ(r.message, c.message) << c.what;
+    ASSERT_FALSE(t.Entries().empty()) << c.what;
+  }
+  // The same lens with its powers the right way round is computed.
+  in.dptfl = {-3.00};
+  in.dptst = {-5.00};
+  EXPECT_EQ(Run([](const TBtxQuestion&) { return true; }).outcome, RefitResult::Outcome::Shown);
+}
+
 TEST_F(RefitLens, BtxQuestionAnsweredByCaller) {
   in.trialTypeText = std::string(kTrialTypeItems[0]);
   in.trialMaterialText = "ZYQ";

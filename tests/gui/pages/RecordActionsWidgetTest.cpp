@@ -26,10 +26,10 @@
 #include "controls/OrvekEdit.h"
 #include "pages/FirstFitPage.h"
 #include "pages/RefitPage.h"
-#include "tests/ScriptedMessages.h"
-#include "tests/TestLocale.h"
-#include "tests/pages/TestPageHost.h"
-#include "tests/render/PdfFiles.h"
+#include "ScriptedMessages.h"
+#include "TestLocale.h"
+#include "gui/pages/TestPageHost.h"
+#include "render/PdfFiles.h"
 
 using namespace Qt::StringLiterals;
 

@@ -329,6 +329,34 @@ TEST_F(RefitPage, ChecksOnLeavingTheTrialLens) {
   EXPECT_FALSE(Shown(u"LAEditRstRZ"_s));
 }
 
+// A trial lens refused when its field was left gives no lens when something else starts the
+// calculation later (a list chosen, another field left), as quon-calc refuses it.
+TEST_F(RefitPage, RefusedTrialLensGivesNoLensLater) {
+  Choose(u"RAComboBoxMLTyp"_s, kBT);
+  Type(u"RAEditRefitRfl"_s, u"8,20"_s);
+  Type(u"RAEditRefitRst"_s, u"7,90"_s);
+  Type(u"RAEditRefitDptfl"_s, u"-5,00"_s);
+  Type(u"RAEditRefitDptst"_s, u"-7,00"_s);
+  Choose(u"RAComboBoxHLMat"_s, u"Boston-EQ-UV"_s);
+  Type(u"RAEditRefitSph"_s, u"-0,50"_s);
+  Type(u"RAEditRefitHSA"_s, u"12"_s);
+  Choose(u"RAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
+  ASSERT_TRUE(Shown(u"RAGroupBoxFinal"_s));
+  ASSERT_TRUE(messages.log.empty());
+  // The steep power above the flat one is refused where it is left, and the lens goes.
+  Type(u"RAEditRefitDptst"_s, u"-3,00"_s);
+  ASSERT_EQ(messages.Texts(Kind::Error), (std::vector<QString>{u"BT: dptfl<dptst"_s}));
+  EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
+  // Another material chosen with the mouse while the refused value stands: still no lens.
+  Choose(u"RAComboBoxRZMat"_s, u"Boston-ES2-UV"_s);
+  EXPECT_FALSE(Shown(u"RAGroupBoxFinal"_s));
+  EXPECT_EQ(page->ShownTrace(0), nullptr);
+  EXPECT_EQ(messages.Texts(Kind::Error).back(), u"BT: dptfl<dptst"_s);
+  // The powers the right way round give the lens again.
+  Type(u"RAEditRefitDptst"_s, u"-7,00"_s);
+  EXPECT_TRUE(Shown(u"RAGroupBoxFinal"_s));
+}
+
 TEST_F(RefitPage, TrialRadiusPrefillsTheFinalRadii) {
   EXPECT_FALSE(Shown(u"RAPanelRadius"_s));
   Choose(u"RAComboBoxMLTyp"_s, kSph);
