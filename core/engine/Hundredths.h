@@ -21,7 +21,11 @@ inline constexpr long double kLargest = 1e15L;
 inline long double Of(double value) {
   const long double h = static_cast<long double>(value) * 100.0L;
   if (!std::isfinite(h) || std::fabs(h) > kLargest) return h;
-  return std::round(h);
+  // Half away from zero, as std::round does, but through the processor's own rounding to
+  // nearest (std::round on long double is a slow library call): below kLargest, h and
+  // h ± 0.5 are exact in long double, so only an exact tie needs moving.
+  const long double r = std::rint(h);
+  return std::fabs(h - r) == 0.5L ? h + std::copysign(0.5L, h) : r;
 }
 
 // a - b in whole hundredths, each taken at its hundredth.
