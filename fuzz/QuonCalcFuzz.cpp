@@ -4,6 +4,7 @@
 // no record writer, so it writes no file), and writes no non-finite number (an argument it
 // repeats in a message is the user's own word).
 #include <cstdint>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);
   if (input.lines.size() > 64) return 0;
   std::vector<std::string> args(input.lines.begin(), input.lines.end());
+  // The classic locale, whatever the process's: quon-calc writes its own separators.
   std::ostringstream out;
   std::ostringstream err;
+  out.imbue(std::locale::classic());
+  err.imbue(std::locale::classic());
   const int status = cli::RunQuonCalc(args, out, err, input.separator);
   fuzz::Require(status == cli::kExitOk || status == cli::kExitInput || status == cli::kExitCheck ||
                     status == cli::kExitFile,

@@ -45,9 +45,9 @@ TOrvekEdit* NewDisplay(QWidget* parent, const QString& name);
 
 // The builders of the per-eye pages. `prefix` is the eye's "RA" or "LA", which begins
 // the object names of its controls; `right` says for which eye a screen reader names them.
-// An eye's numeric field `prefix` + spec.name of `width` pixels with the spec's value
-// rules, named for the eye by `spoken` (else the spec's display name) and connected to the
-// host's out-of-range message.
+// An eye's numeric field, named `prefix` + the field's object name, `width` pixels wide,
+// with the field's decimals, step and range, named for the eye by `spoken` (else the
+// field's display name) and connected to the host's out-of-range message.
 TOrvekEdit* NewEyeField(TPageHost& host, QWidget* parent, const QString& prefix, bool right,
                         const orvek::FieldSpec& spec, int width, const QString& spoken = QString());
 // An eye's display field `prefix` + name of `width` pixels, named for the eye by `spoken`.
