@@ -3,10 +3,12 @@
 // field and leave it with Enter as a practitioner does, find a control by its object name,
 // name the control that has the focus, read the clipboard.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -56,3 +58,16 @@ inline QString FocusedName() {
 }
 
 inline QString ClipboardText() { return QApplication::clipboard()->text(); }
+
+// A control's accessible name ends with the eye it belongs to (an object name beginning with
+// "RA" or ending with "R" is the right eye's) and is none of `seen`, which it then joins.
+inline void ExpectNamedForItsEye(QWidget* w, QSet<QString>& seen) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  ASSERT_NE(a, nullptr);
+  const QString name = a->text(QAccessible::Name);
+  const bool right = w->objectName().startsWith(QStringLiteral("RA")) || w->objectName().endsWith(u'R');
+  EXPECT_TRUE(name.endsWith(right ? QStringLiteral(", rechtes Auge") : QStringLiteral(", linkes Auge")))
+      << w->objectName().toStdString() << ": " << name.toStdString();
+  EXPECT_FALSE(seen.contains(name)) << name.toStdString();
+  seen.insert(name);
+}

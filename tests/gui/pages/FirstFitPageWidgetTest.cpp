@@ -35,31 +35,8 @@ namespace {
 
 using Kind = ScriptedMessages::Kind;
 
-class FirstFitPage : public ::testing::Test {
+class FirstFitPage : public OnePageTest<TFirstFitPage, kPageFirstFit> {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TTestPageHost>(messages);
-    page = new TFirstFitPage(*form, form.get());
-    form->ResetAtStart(kPageFirstFit);
-    ASSERT_TRUE(ShowActive(form.get()));
-    form->BringToFront(kPageFirstFit);
-  }
-
-  TOrvekEdit* Field(const QString& name) {
-    return ControlNamed<TOrvekEdit>(*form, name);
-  }
-  QString Text(const QString& name) { return Field(name)->text(); }
-  bool Shown(const QString& name) {
-    auto* w = form->FindControl<QWidget>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w && !w->isHidden();
-  }
-
-  // Types a value into a field and leaves it with Enter.
-  void Type(const QString& name, const QString& text) {
-    TypeAndEnter(Field(name), text);
-  }
-
   void EnterEye(const QString& eye, const QStringList& hh, const QStringList& ref) {
     const char* hhFields[] = {"EditFitRfl", "EditFitRst", "EditFitAflm", "EditFitExz", "EditFitHHdia"};
     const char* refFields[] = {"EditFitSph", "EditFitCyl", "EditFitAxis", "EditFitHSA"};
@@ -78,10 +55,6 @@ class FirstFitPage : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     return view;
   }
-
-  ScriptedMessages messages;
-  std::unique_ptr<TTestPageHost> form;
-  TFirstFitPage* page = nullptr;
 };
 
 TEST_F(FirstFitPage, RightEyeProposalAsTyped) {
@@ -509,14 +482,7 @@ TEST_F(FirstFitPage, EveryControlSaysWhatItIsAndForWhichEye) {
   for (QWidget* w : controls) {
     // The fitting record's row serves both eyes (RecordActionsWidgetTest).
     if (w->parentWidget()->objectName().endsWith(u"RecordRow"_s)) continue;
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-    ASSERT_NE(a, nullptr);
-    const QString name = a->text(QAccessible::Name);
-    const bool right = w->objectName().startsWith(u"RA"_s) || w->objectName().endsWith(u"R"_s);
-    EXPECT_TRUE(name.endsWith(right ? u", rechtes Auge"_s : u", linkes Auge"_s))
-        << w->objectName().toStdString() << ": " << name.toStdString();
-    EXPECT_FALSE(seen.contains(name)) << name.toStdString();
-    seen.insert(name);
+    ExpectNamedForItsEye(w, seen);
   }
   EXPECT_TRUE(seen.contains(u"Radius flach, rechtes Auge"_s));
   EXPECT_TRUE(seen.contains(u"Vorschlag R0 flach, linkes Auge"_s));

@@ -49,38 +49,17 @@ const QString kBT = u"BT/BTC - Bitorisch"_s;
 const QString kBTX = u"BTX - Bitorisch schiefgekreuzt"_s;
 const QString kVPT = u"VPT - Vorderprismatisch torisch"_s;
 
-class RefitPage : public ::testing::Test {
+class RefitPage : public OnePageTest<TRefitPage, kPageRefit> {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TTestPageHost>(messages);
-    page = new TRefitPage(*form, form.get());
-    form->ResetAtStart(kPageRefit);
-    ASSERT_TRUE(ShowActive(form.get()));
-    form->BringToFront(kPageRefit);
-  }
-
-  TOrvekEdit* Field(const QString& name) {
-    return ControlNamed<TOrvekEdit>(*form, name);
-  }
-  QString Text(const QString& name) { return Field(name)->text(); }
   QString Caption(const QString& name) {
     auto* l = form->FindControl<QLabel>(name);
     EXPECT_NE(l, nullptr) << name.toStdString();
     return l ? l->text() : QString();
   }
-  bool Shown(const QString& name) {
-    auto* w = form->FindControl<QWidget>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w && !w->isHidden();
-  }
   QString Focused() {
     return FocusedName();
   }
 
-  // Types a value into a field and leaves it with Enter.
-  void Type(const QString& name, const QString& text) {
-    TypeAndEnter(Field(name), text);
-  }
   // Chooses an item of a list as a click into the open list does.
   void Choose(const QString& name, const QString& item) {
     auto* list = form->FindControl<QComboBox>(name);
@@ -158,6 +137,22 @@ class RefitPage : public ::testing::Test {
     Type(eye + u"EditRefitHSA"_s, u"12"_s);
   }
 
+  // A bitoric trial lens 7.80 / 7.40, F´ -3.00 / -5.25 in ZYQ for the left eye, the final
+  // lens in `finalMaterial`, over-refraction -0.75 / -0.75 at 87; the vertex distance, whose
+  // leaving brings the BTX question, is still to be typed.
+  void BitoricTrialBeforeItsVertexDistance(const QString& finalMaterial) {
+    Choose(u"LAComboBoxMLTyp"_s, kBT);
+    Type(u"LAEditRefitRfl"_s, u"7,80"_s);
+    Type(u"LAEditRefitRst"_s, u"7,40"_s);
+    Type(u"LAEditRefitDptfl"_s, u"-3,00"_s);
+    Type(u"LAEditRefitDptst"_s, u"-5,25"_s);
+    Choose(u"LAComboBoxHLMat"_s, u"ZYQ"_s);
+    Choose(u"LAComboBoxRZMat"_s, finalMaterial);
+    Type(u"LAEditRefitSph"_s, u"-0,75"_s);
+    Type(u"LAEditRefitCyl"_s, u"-0,75"_s);
+    Type(u"LAEditRefitAxis"_s, u"87"_s);
+  }
+
   // The spherical trial lens 7.80 / -3.00 in Boston-EQ-UV with -0.50 at 12 mm, final lens
   // 7.80 in Boston-EQ-UV; the final steep radius is still hidden.
   void SphericalTrial(const QString& eye = u"RA"_s) {
@@ -181,9 +176,6 @@ class RefitPage : public ::testing::Test {
             Text(eye + u"EditFinalCLTyp"_s), Text(eye + u"EditFinalMat"_s)};
   }
 
-  ScriptedMessages messages;
-  std::unique_ptr<TTestPageHost> form;
-  TRefitPage* page = nullptr;
 };
 
 TEST_F(RefitPage, CompensatedBitoricFromASphericalTrialLensAndItsCopy) {
@@ -679,16 +671,7 @@ TEST_F(RefitPage, OverRefractionBeyondItsDisplayFields) {
 // shows once every question is answered: a click while a field has the focus is neither
 // lost to a question nor leaves an earlier order on the clipboard.
 TEST_F(RefitPage, CopyClickWhileAFieldHasTheFocus) {
-  Choose(u"LAComboBoxMLTyp"_s, kBT);
-  Type(u"LAEditRefitRfl"_s, u"7,80"_s);
-  Type(u"LAEditRefitRst"_s, u"7,40"_s);
-  Type(u"LAEditRefitDptfl"_s, u"-3,00"_s);
-  Type(u"LAEditRefitDptst"_s, u"-5,25"_s);
-  Choose(u"LAComboBoxHLMat"_s, u"ZYQ"_s);
-  Choose(u"LAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
-  Type(u"LAEditRefitSph"_s, u"-0,75"_s);
-  Type(u"LAEditRefitCyl"_s, u"-0,75"_s);
-  Type(u"LAEditRefitAxis"_s, u"87"_s);
+  BitoricTrialBeforeItsVertexDistance(u"Boston-EQ-UV"_s);
   messages.Clear();
   messages.answers = {true};
   Type(u"LAEditRefitHSA"_s, u"12"_s);
@@ -901,16 +884,7 @@ TEST_F(RefitPage, TypedWithEnterAlone) {
 // computed once, when Enter settles the choice, so the BTX question comes once, for the
 // material chosen, and no letter typed meanwhile can answer it.
 TEST_F(RefitPage, KeyboardSearchInAMaterialListComputesOnceSettled) {
-  Choose(u"LAComboBoxMLTyp"_s, kBT);
-  Type(u"LAEditRefitRfl"_s, u"7,80"_s);
-  Type(u"LAEditRefitRst"_s, u"7,40"_s);
-  Type(u"LAEditRefitDptfl"_s, u"-3,00"_s);
-  Type(u"LAEditRefitDptst"_s, u"-5,25"_s);
-  Choose(u"LAComboBoxHLMat"_s, u"ZYQ"_s);
-  Choose(u"LAComboBoxRZMat"_s, u"Pa-HDS-UV"_s);
-  Type(u"LAEditRefitSph"_s, u"-0,75"_s);
-  Type(u"LAEditRefitCyl"_s, u"-0,75"_s);
-  Type(u"LAEditRefitAxis"_s, u"87"_s);
+  BitoricTrialBeforeItsVertexDistance(u"Pa-HDS-UV"_s);
   messages.answers = {true};
   Type(u"LAEditRefitHSA"_s, u"12"_s);
   ASSERT_TRUE(Shown(u"LAGroupBoxFinal"_s));
@@ -956,16 +930,7 @@ TEST_F(RefitPage, KeyboardSearchInAMaterialListComputesOnceSettled) {
 // Changed inputs ask the BTX question again; behind it no lens of the earlier inputs is
 // shown.
 TEST_F(RefitPage, NoEarlierLensBehindTheBtxQuestion) {
-  Choose(u"LAComboBoxMLTyp"_s, kBT);
-  Type(u"LAEditRefitRfl"_s, u"7,80"_s);
-  Type(u"LAEditRefitRst"_s, u"7,40"_s);
-  Type(u"LAEditRefitDptfl"_s, u"-3,00"_s);
-  Type(u"LAEditRefitDptst"_s, u"-5,25"_s);
-  Choose(u"LAComboBoxHLMat"_s, u"ZYQ"_s);
-  Choose(u"LAComboBoxRZMat"_s, u"Boston-EQ-UV"_s);
-  Type(u"LAEditRefitSph"_s, u"-0,75"_s);
-  Type(u"LAEditRefitCyl"_s, u"-0,75"_s);
-  Type(u"LAEditRefitAxis"_s, u"87"_s);
+  BitoricTrialBeforeItsVertexDistance(u"Boston-EQ-UV"_s);
   messages.answers = {true};
   Type(u"LAEditRefitHSA"_s, u"12"_s);
   ASSERT_TRUE(Caption(u"LALabelFinalParams1"_s).contains(u"Ag"_s));

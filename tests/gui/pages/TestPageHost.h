@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <memory>
 #include <ostream>
 
 #include "controls/OrvekEdit.h"
@@ -17,6 +20,7 @@
 #include "pages/PageHost.h"
 #include "pages/PageSupport.h"
 #include "ScriptedMessages.h"
+#include "gui/WidgetTestSupport.h"
 #include "gui/pages/ScriptedRecordOutput.h"
 
 class TTestPageHost : public QWidget, public TPageHost {
@@ -73,3 +77,31 @@ class TTestPageHost : public QWidget, public TPageHost {
 
 // Test failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// A test of one page on the stand-in host: the page built, reset at the start and in front,
+// with the access to its fields that the page tests share.
+template <class Page, int kIndex>
+class OnePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TTestPageHost>(messages);
+    page = new Page(*form, form.get());
+    form->ResetAtStart(kIndex);
+    ASSERT_TRUE(ShowActive(form.get()));
+    form->BringToFront(kIndex);
+  }
+
+  TOrvekEdit* Field(const QString& name) { return ControlNamed<TOrvekEdit>(*form, name); }
+  QString Text(const QString& name) { return Field(name)->text(); }
+  bool Shown(const QString& name) {
+    auto* w = form->FindControl<QWidget>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w && !w->isHidden();
+  }
+  // Types a value into a field and leaves it with Enter.
+  void Type(const QString& name, const QString& text) { TypeAndEnter(Field(name), text); }
+
+  ScriptedMessages messages;
+  std::unique_ptr<TTestPageHost> form;
+  Page* page = nullptr;
+};

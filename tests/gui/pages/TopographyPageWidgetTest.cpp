@@ -482,14 +482,7 @@ TEST_F(TopographyPage, FieldsNamesAndEnterOrder) {
   ASSERT_EQ(controls.size(), 2 * (8 + 1 + 8 + 1));
   QSet<QString> seen;
   for (QWidget* w : controls) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-    ASSERT_NE(a, nullptr);
-    const QString name = a->text(QAccessible::Name);
-    const bool right = w->objectName().startsWith(u"RA"_s) || w->objectName().endsWith(u"R"_s);
-    EXPECT_TRUE(name.endsWith(right ? u", rechtes Auge"_s : u", linkes Auge"_s))
-        << w->objectName().toStdString() << ": " << name.toStdString();
-    EXPECT_FALSE(seen.contains(name)) << name.toStdString();
-    seen.insert(name);
+    ExpectNamedForItsEye(w, seen);
   }
   EXPECT_TRUE(seen.contains(u"Sagittalradius 1, linkes Auge"_s));
   EXPECT_TRUE(seen.contains(u"Werte in den Anpassvorschlag übertragen, rechtes Auge"_s));
