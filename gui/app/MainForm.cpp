@@ -336,6 +336,7 @@ void TMainForm::BtnResetClick() {
   const int index = fPageControl->currentIndex();
   if (!HasReset(index)) return;
   RunPageReset(Page(index), fPageResets[static_cast<size_t>(index)]);
+  ForgetCopiedOrder();  // the next patient's work starts without the last order to paste
 }
 
 // The page whose widget is in front. While another page is being chosen, the tab bar

@@ -266,6 +266,16 @@ void RunPageReset(QWidget* page, const std::function<void()>& reset) {
   if (page && page->isVisible()) FocusFirstEmptyInput(page);
 }
 
+namespace {
+
+// The plain text of the order lines put on the clipboard last.
+QString& LastCopiedOrder() {
+  static QString text;
+  return text;
+}
+
+}  // namespace
+
 void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& lines) {
   QString plain;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -281,6 +291,13 @@ void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& li
     mime->setHtml(staging->document()->toHtml());
   }
   QApplication::clipboard()->setMimeData(mime);
+  LastCopiedOrder() = plain;
+}
+
+void ForgetCopiedOrder() {
+  QString& last = LastCopiedOrder();
+  if (!last.isEmpty() && QApplication::clipboard()->text() == last) QApplication::clipboard()->clear();
+  last.clear();
 }
 
 namespace {

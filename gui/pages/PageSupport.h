@@ -85,6 +85,10 @@ QWidget* FirstEmptyOf(const std::vector<QWidget*>& inputs);
 // Puts order lines on the clipboard through the staging box: the plain text with CR LF
 // between lines, as order e-mails expect, and the same lines as rich text.
 void CopyLinesToClipboard(QTextEdit* staging, const std::vector<std::string>& lines);
+// Empties the clipboard while it still holds the order lines a copy button put there, so
+// that after "Neu rechnen" no order of the patient before is pasted by mistake; anything
+// else on the clipboard stays.
+void ForgetCopiedOrder();
 
 // A copy button whose click always arrives: a click takes no focus from the field being
 // edited, so no question that leaving the field raises can swallow it. The click then

@@ -486,6 +486,28 @@ TEST_F(MainFormTest, BarButtonsByKeyboard) {
   QTRY_VERIFY(!form->isVisible());
 }
 
+// "Neu rechnen" for the next patient takes the last order copied off the clipboard, so that
+// a copy key pressed before the next result cannot leave it there to be pasted; what else the
+// practitioner put on the clipboard stays.
+TEST_F(MainFormTest, NeuRechnenForgetsTheOrderCopiedLast) {
+  StartShown();
+  Press(Qt::Key_Space);  // the first entry: the first-fit page
+  for (const char* value : {"7,80", "7,60", "0", "0,45", "11,5", "-3", "-1", "180", "12"})
+    TypeHere(QString::fromUtf8(value));
+  Press(Qt::Key_K, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return ClipboardText().startsWith(QStringLiteral("RA:\r\nQUON")); }))
+      << ClipboardText().toStdString();
+  Press(Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([] { return ClipboardText().isEmpty(); })) << ClipboardText().toStdString();
+  Press(Qt::Key_K, Qt::AltModifier);  // no result: its button is hidden, nothing is copied
+  EXPECT_EQ(ClipboardText(), QString());
+
+  QApplication::clipboard()->setText(QStringLiteral("Notiz zum Patienten"));
+  Press(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("Notiz zum Patienten"));
+  EXPECT_TRUE(messages.log.empty());
+}
+
 TEST_F(MainFormTest, CaptionAndVersionLabelShowVersionAndFileDate) {
   const QString program = WriteFile(QStringLiteral("quon"), "program");
   {
