@@ -362,7 +362,8 @@ TEST_F(MainFormTest, APageComesToTheFrontWithTheFocusWhereTypingStarts) {
   Press(Qt::Key_PageDown, Qt::ControlModifier);
   EXPECT_EQ(Focused(), QStringLiteral("EditQ"));
   Press(Qt::Key_Udiaeresis, Qt::AltModifier);  // "Übersicht"
-  QTRY_COMPARE(InFront(), static_cast<int>(kPageInformation));
+  static_cast<void>(QTest::qWaitFor([&] { return InFront() == static_cast<int>(kPageInformation); }));  // then checked below
+  EXPECT_EQ(InFront(), static_cast<int>(kPageInformation));
   EXPECT_EQ(Focused(), QStringLiteral("SpeedBtnFit"));
   // A page with nothing to type into keeps the focus on the way back.
   Click("SpeedButton4");
@@ -458,7 +459,8 @@ TEST_F(MainFormTest, BarButtonsByKeyboard) {
     TypeHere(QStringLiteral("7,80"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7,6"));  // the steep radius, not yet left
     Press(key, modifiers);
-    QTRY_COMPARE(rfl->text(), QString());
+    static_cast<void>(QTest::qWaitFor([&] { return rfl->text() == QString(); }));  // then checked below
+    EXPECT_EQ(rfl->text(), QString());
     EXPECT_EQ(Focused(), QStringLiteral("RAEditFitRfl"));
     EXPECT_EQ(InFront(), kPageFirstFit);
   }
@@ -483,7 +485,7 @@ TEST_F(MainFormTest, BarButtonsByKeyboard) {
   }
 
   Press(Qt::Key_B, Qt::AltModifier);
-  QTRY_VERIFY(!form->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }));
 }
 
 // "Neu rechnen" for the next patient takes the last order copied off the clipboard, so that

@@ -354,7 +354,8 @@ TEST_P(FirstFitKeyboard, BothEyesTypedWithEnterAndCopied) {
   }
   // Alt+P copies the left eye's proposal from wherever the keyboard is.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
-  QTRY_COMPARE(ClipboardText(), c.left);
+  static_cast<void>(QTest::qWaitFor([&] { return ClipboardText() == c.left; }));  // then checked below
+  EXPECT_EQ(ClipboardText(), c.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,7 +399,7 @@ TEST_F(FirstFitPage, CopyByTheButtonsAltLetter) {
   QTest::keyClicks(sph, u"-4"_s);
   QApplication::clipboard()->clear();
   QTest::keyClick(sph, Qt::Key_K, Qt::AltModifier);
-  QTRY_VERIFY(!ClipboardText().isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ClipboardText().isEmpty(); }));
   EXPECT_EQ(Text(u"RAEditFitSph"_s), u"-4.00"_s);
   EXPECT_TRUE(ClipboardText().contains(u"F´=-3,50"_s)) << ClipboardText().toStdString();
   EXPECT_TRUE(messages.log.empty());

@@ -391,7 +391,8 @@ TEST_F(TopographyPage, TransferByItsAltLetterLeavesTheFieldFirst) {
   rs1->selectAll();
   QTest::keyClicks(rs1, u"8,20"_s);
   QTest::keyClick(rs1, Qt::Key_W, Qt::AltModifier);
-  QTRY_COMPARE(form->PageInFront(), static_cast<int>(kPageFirstFit));
+  static_cast<void>(QTest::qWaitFor([&] { return form->PageInFront() == static_cast<int>(kPageFirstFit); }));  // then checked below
+  EXPECT_EQ(form->PageInFront(), static_cast<int>(kPageFirstFit));
   EXPECT_EQ(Text(u"RAEditEm"_s), u"0,52"_s);
   EXPECT_EQ(Text(u"RAEditFitExz"_s), u"0,52"_s);
 }
