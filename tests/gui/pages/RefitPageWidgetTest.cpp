@@ -995,8 +995,9 @@ TEST_F(RefitPage, CopyByTheButtonsAltLetter) {
   for (const auto& [key, eye] : {std::pair{Qt::Key_K, "RA"}, std::pair{Qt::Key_P, "LA"}}) {
     QApplication::clipboard()->clear();
     QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-    static_cast<void>(QTest::qWaitFor([&] { return ClipboardText() == ShownOrder(QString::fromUtf8(eye)); }));  // then checked below
-    EXPECT_EQ(ClipboardText(), ShownOrder(QString::fromUtf8(eye)));
+    const QString order = ShownOrder(QString::fromUtf8(eye));
+    static_cast<void>(QTest::qWaitFor([&] { return ClipboardText() == order; }));  // then checked below
+    EXPECT_EQ(ClipboardText(), order);
     EXPECT_EQ(Focused(), u"LAEditRefitStab"_s);
   }
 }
