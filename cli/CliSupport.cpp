@@ -74,12 +74,12 @@ std::optional<double> ReadOptionalField(const Options& options, std::string_view
       throw unreadable;
     case S::TooLarge:
       if (!checkRange) throw unreadable;
-      throw Failure{kExitInput, pages::OutOfRangeMessage(field, separator)};
+      throw Failure{kExitInput, workflows::OutOfRangeMessage(field, separator)};
     case S::Formatted:
       break;
   }
   if (checkRange && orvek::IsOutOfRange(r.value, field.minValue, field.maxValue))
-    throw Failure{kExitInput, pages::OutOfRangeMessage(field, separator)};
+    throw Failure{kExitInput, workflows::OutOfRangeMessage(field, separator)};
   // The page reads the formatted text back; that gives the rounded value again.
   return orvek::ReadValue(r.text, field.step, field.defaultValue);
 }
@@ -245,7 +245,7 @@ std::string JsonObject::Text() const {
 
 void WriteExplain(std::ostream& out, const TTrace& trace, char separator) {
   out << "Rechenweg:\n";
-  for (const std::string& line : pages::ExplainLines(trace, separator)) out << "  " << line << "\n";
+  for (const std::string& line : workflows::ExplainLines(trace, separator)) out << "  " << line << "\n";
 }
 
 namespace {
@@ -283,11 +283,11 @@ JsonObject ExplainJson(const TTrace& trace, char separator) {
     if (entry.kind == TTraceEntry::Kind::Decision) {
       JsonObject decision;
       if (!entry.choice.empty()) decision.String("choice", entry.choice);
-      decision.String("rule", pages::ExplainText(entry, separator));
+      decision.String("rule", workflows::ExplainText(entry, separator));
       decisions.Set(entry.key, NestedText(decision));
     } else if (entry.kind == TTraceEntry::Kind::Stop) {
       stop.emplace();
-      stop->String("step", entry.key).String("reason", pages::ExplainText(entry, separator));
+      stop->String("step", entry.key).String("reason", workflows::ExplainText(entry, separator));
     }
   }
   JsonObject json;

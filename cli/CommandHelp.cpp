@@ -17,9 +17,9 @@ namespace cli {
 
 namespace {
 
-namespace refit = pages::refit;
-namespace topo = pages::topo;
-namespace convert = pages::convert;
+namespace refit = workflows::refit;
+namespace topo = workflows::topo;
+namespace convert = workflows::convert;
 
 std::string Join(const std::vector<std::string>& items, std::string_view separator,
                  std::string_view last) {
@@ -121,7 +121,7 @@ OptionHelp Patient() {
 }
 
 std::vector<CommandHelp> MakeHelps() {
-  using namespace firstfit;
+  using namespace workflows::firstfit;
   const auto eye = [](std::string_view what) {
     return "Auge " + std::string(what) + ": RA (rechtes Auge) oder LA (linkes Auge); Vorgabe RA";
   };

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-namespace convert = pages::convert;
+namespace convert = workflows::convert;
 
 int RunHsa(const std::vector<std::string>& args, Context& context) {
   const Options options(args, {"sph", "cyl", "axis", "hsa"}, {"json"});
@@ -28,7 +28,7 @@ int RunHsa(const std::vector<std::string>& args, Context& context) {
 
   const TCalculationToric engine;
   const auto r = convert::ConvertHSA(engine, sph, cyl, axis, hsa, sep);
-  if (!r) throw Failure{kExitCheck, std::string(pages::kMsgVertexConversion)};
+  if (!r) throw Failure{kExitCheck, std::string(workflows::kMsgVertexConversion)};
 
   if (options.Flag("json")) {
     JsonObject json;

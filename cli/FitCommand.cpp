@@ -5,6 +5,8 @@
 #include "engine/Trace.h"
 #include "workflows/FirstFit.h"
 
+namespace firstfit = workflows::firstfit;
+
 namespace cli {
 
 int RunFit(const std::vector<std::string>& args, Context& context) {

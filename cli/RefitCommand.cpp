@@ -16,7 +16,7 @@ namespace cli {
 
 namespace {
 
-namespace refit = pages::refit;
+namespace refit = workflows::refit;
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -58,7 +58,7 @@ refit::RefitField ReadTrialField(const Options& options, std::string_view option
       throw Failure{kExitInput, "Der Messlinsentyp " + std::string(typeName) +
                                     " hat kein Feld [" + std::string(field.displayName) +
                                     "]; --" + std::string(option) + " ist hier nicht zulässig."};
-    return {pages::kNoValue, false};
+    return {workflows::kNoValue, false};
   }
   return {ReadField(options, option, field, separator), true};
 }
@@ -137,7 +137,7 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
   else if (in.rst.visible)
     in.rstRZ = {in.rst.value, true};
   else
-    in.rstRZ = {pages::kNoValue, false};
+    in.rstRZ = {workflows::kNoValue, false};
   in.dgRZ = {ReadWithDefault(options, "dg", refit::kDGRZ, refit::kDefaultDiameter, sep)};
   const bool btx = ReadYesNo(options, "btx", false);
   const bool withReturn = !options.Flag("without-return");

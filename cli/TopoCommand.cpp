@@ -14,7 +14,7 @@
 namespace cli {
 
 int RunTopo(const std::vector<std::string>& args, Context& context) {
-  namespace topo = pages::topo;
+  namespace topo = workflows::topo;
   const Options options(args, {"rfl", "rst", "aflm", "rs1", "rs2", "rs3", "rs4", "mw"}, {"json"});
   const char sep = context.separator;
 

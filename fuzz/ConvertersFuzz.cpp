@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);
   const char sep = input.separator;
-  using namespace pages::convert;
+  using namespace workflows::convert;
 
   // Vertex-distance page. Leaving the cylinder may fill it in and decides the axis.
   const std::string_view sphText = input.Next();

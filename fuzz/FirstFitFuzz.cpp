@@ -16,7 +16,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);
   const char sep = input.separator;
-  using namespace firstfit;
+  using namespace workflows::firstfit;
+  using workflows::HoldsValue;
+  using workflows::kNoValue;
   EyeInput in;
   double* const values[] = {&in.rfl, &in.rst, &in.aflm, &in.exz, &in.hhdia, &in.sph, &in.cyl, &in.axis, &in.hsa};
   for (size_t i = 0; i < InputFields().size(); ++i) *values[i] = fuzz::FieldValue(input.Next(), *InputFields()[i]);

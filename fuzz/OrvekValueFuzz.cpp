@@ -23,13 +23,13 @@ namespace {
 const std::vector<const orvek::FieldSpec*>& Fields() {
   static const std::vector<const orvek::FieldSpec*> fields = [] {
     std::vector<const orvek::FieldSpec*> all;
-    for (const auto* f : firstfit::InputFields()) all.push_back(f);
-    for (const auto* f : firstfit::ResultFields()) all.push_back(f);
-    for (const auto* f : pages::refit::kFields) all.push_back(f);
-    for (const auto* f : pages::topo::kInputFields) all.push_back(f);
-    all.push_back(&pages::topo::kAxis1);
-    for (const auto* f : {&pages::convert::kHsaSph, &pages::convert::kHsaCyl, &pages::convert::kHsaAxis,
-                          &pages::convert::kHsaHsa, &pages::convert::kQ, &pages::convert::kExc})
+    for (const auto* f : workflows::firstfit::InputFields()) all.push_back(f);
+    for (const auto* f : workflows::firstfit::ResultFields()) all.push_back(f);
+    for (const auto* f : workflows::refit::kFields) all.push_back(f);
+    for (const auto* f : workflows::topo::kInputFields) all.push_back(f);
+    all.push_back(&workflows::topo::kAxis1);
+    for (const auto* f : {&workflows::convert::kHsaSph, &workflows::convert::kHsaCyl, &workflows::convert::kHsaAxis,
+                          &workflows::convert::kHsaHsa, &workflows::convert::kQ, &workflows::convert::kExc})
       all.push_back(f);
     return all;
   }();

@@ -18,8 +18,8 @@
 
 namespace {
 
-using namespace pages::refit;
-using pages::kNoValue;
+using namespace workflows::refit;
+using workflows::kNoValue;
 
 // A list's text: its item by digit, the prompt for 9, else the typed text.
 std::string ListText(std::string_view line, const std::vector<std::string_view>& items, std::string_view prompt,

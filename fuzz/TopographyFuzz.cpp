@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);
   const char sep = input.separator;
-  using namespace pages::topo;
+  using namespace workflows::topo;
 
   TopoEye eye;
   eye.rfl = fuzz::FieldValue(input.Next(), kRfl);

@@ -15,6 +15,8 @@
 #include "workflows/Refit.h"
 #include "workflows/Topography.h"
 
+namespace firstfit = workflows::firstfit;
+
 namespace {
 
 // The fastest of the repetitions: on a machine shared with other work, the best estimate
@@ -48,8 +50,8 @@ void BM_FirstFitEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFitEngine)->ComputeStatistics("min", MinOf);
 
-pages::refit::RefitInputs RefitEye(std::string_view trialType) {
-  pages::refit::RefitInputs in;
+workflows::refit::RefitInputs RefitEye(std::string_view trialType) {
+  workflows::refit::RefitInputs in;
   in.trialTypeText = std::string(trialType);
   in.trialMaterialText = "Boston-EQ-UV";
   in.trialMaterialChosen = true;
@@ -76,14 +78,14 @@ pages::refit::RefitInputs RefitEye(std::string_view trialType) {
 // with an oblique over-refraction, so the BTX question is put (and answered no).
 void BM_RefitCalculation(benchmark::State& state) {
   TCalculationToric engine;
-  const auto in = RefitEye(pages::refit::kTrialTypeItems[1]);
+  const auto in = RefitEye(workflows::refit::kTrialTypeItems[1]);
   const TBtxAnswer no = [](const TBtxQuestion&) { return false; };
   for (auto _ : state) {
-    auto result = pages::refit::CalculateRefitLens(engine, in, ',', no);
+    auto result = workflows::refit::CalculateRefitLens(engine, in, ',', no);
     benchmark::DoNotOptimize(result);
   }
-  if (pages::refit::CalculateRefitLens(engine, in, ',', no).outcome !=
-      pages::refit::RefitResult::Outcome::Shown)
+  if (workflows::refit::CalculateRefitLens(engine, in, ',', no).outcome !=
+      workflows::refit::RefitResult::Outcome::Shown)
     state.SkipWithError("the calculation showed no lens");
 }
 BENCHMARK(BM_RefitCalculation)->ComputeStatistics("min", MinOf);
@@ -132,14 +134,14 @@ BENCHMARK(BM_CorneaModel)->ComputeStatistics("min", MinOf);
 // model and all texts.
 void BM_TopographyEye(benchmark::State& state) {
   TCornea cornea;
-  pages::topo::TopoEye eye;
+  workflows::topo::TopoEye eye;
   eye.rfl = 7.80;
   eye.rst = 7.60;
   eye.aflm = 10;
   eye.rs = {8.00, 7.90, 8.10, 7.70};
   eye.mw = 30;
   for (auto _ : state) {
-    auto result = pages::topo::UpdateEye(cornea, eye, ',');
+    auto result = workflows::topo::UpdateEye(cornea, eye, ',');
     benchmark::DoNotOptimize(result);
   }
 }

@@ -13,7 +13,7 @@ namespace record {
 
 namespace {
 
-namespace refit = pages::refit;
+namespace refit = workflows::refit;
 
 // A whole number with at least `width` digits, leading zeros filled in.
 std::string Digits(int value, int width) {
@@ -27,7 +27,7 @@ std::string Digits(int value, int width) {
 
 // A field's value as its field shows it: its decimals and the separator; "–" for none.
 std::string Shown(double value, int digits, char separator) {
-  if (!pages::HoldsValue(value)) return std::string(kNoValueText);
+  if (!workflows::HoldsValue(value)) return std::string(kNoValueText);
   return orvek::FormatFixed(value, digits, separator);
 }
 std::string Shown(double value, const orvek::FieldSpec& field, char separator) {
@@ -36,7 +36,7 @@ std::string Shown(double value, const orvek::FieldSpec& field, char separator) {
 
 std::vector<std::string> Account(const TTrace* account, char separator) {
   if (!account) return {};
-  return pages::ExplainLines(*account, separator);
+  return workflows::ExplainLines(*account, separator);
 }
 
 // Label of a trial field as the page captions it for the chosen type ("R0 Flach", "Sph."):
@@ -127,9 +127,9 @@ std::string PatientReference(std::string_view typed) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-EyeRecord FirstFitEyeRecord(const firstfit::EyeInput& in, const firstfit::ResultView& view,
+EyeRecord FirstFitEyeRecord(const workflows::firstfit::EyeInput& in, const workflows::firstfit::ResultView& view,
                             bool rightEye, const TTrace* account, char separator) {
-  using namespace firstfit;
+  using namespace workflows::firstfit;
   EyeRecord eye;
 
   Section cornea{"HH-Werte",

@@ -92,13 +92,13 @@ std::string PatientReference(std::string_view typed);
 
 // The record of a first-fit eye: its inputs as read (the flat radius the larger one), its
 // result box as shown and, when given, the account of that result.
-EyeRecord FirstFitEyeRecord(const firstfit::EyeInput& in, const firstfit::ResultView& view,
+EyeRecord FirstFitEyeRecord(const workflows::firstfit::EyeInput& in, const workflows::firstfit::ResultView& view,
                             bool rightEye, const TTrace* account, char separator);
 
 // The record of a prescription-lens eye: its inputs as read, the result group as shown, the
 // return choice and, when given, the account of that result.
-EyeRecord RefitEyeRecord(const pages::refit::RefitInputs& in,
-                         const pages::refit::RefitDisplay& display, bool withReturn,
+EyeRecord RefitEyeRecord(const workflows::refit::RefitInputs& in,
+                         const workflows::refit::RefitDisplay& display, bool withReturn,
                          const TTrace* account, char separator);
 
 // Headings of the record.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-namespace pages {
+namespace workflows {
 
 std::string OutOfRangeMessage(std::string_view displayName, double minValue, double maxValue,
                               char separator) {
@@ -59,4 +59,4 @@ std::optional<std::string> CheckResultRange(ResultQuantity quantity, double valu
 
 bool IsNumber(double value) { return std::isfinite(value); }
 
-}  // namespace pages
+}  // namespace workflows

@@ -9,7 +9,7 @@
 #include "fields/OrvekValue.h"
 #include "engine/VertexDistance.h"
 
-namespace pages {
+namespace workflows {
 
 // The maker's fitting-advice line, named in messages and on the contact page.
 inline constexpr const char* kFittingAdviceTelephone = "06151 / 39 60 - 22";
@@ -83,4 +83,4 @@ class OnceForValues {
   std::optional<std::array<double, 4>> said_;
 };
 
-}  // namespace pages
+}  // namespace workflows

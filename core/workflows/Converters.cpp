@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace pages::convert {
+namespace workflows::convert {
 
 CylLeave CylinderLeft(std::string_view cylText) {
   CylLeave r;
@@ -29,7 +29,7 @@ std::optional<HsaResult> ConvertHSA(const TCalculationToric& engine, double sph,
                                     double axis, double hsa, char separator) {
   // Refused at the entry: a value that is no number is converted to nothing.
   for (double v : {sph, cyl, axis, hsa})
-    if (!pages::IsNumber(v)) return std::nullopt;
+    if (!workflows::IsNumber(v)) return std::nullopt;
   TRefraction r{};
   r.Sph = sph;
   r.Cyl = cyl;
@@ -65,4 +65,4 @@ std::optional<double> EccentricityToQ(double e) {
   return q + 0.0;
 }
 
-}  // namespace pages::convert
+}  // namespace workflows::convert

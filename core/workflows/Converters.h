@@ -12,7 +12,7 @@
 #include "engine/CalculationTORIC.h"
 #include "workflows/Common.h"
 
-namespace pages::convert {
+namespace workflows::convert {
 
 // Vertex-distance page; an empty field reads as -1.
 inline constexpr double kHsaNoValue = -1.0;
@@ -47,7 +47,7 @@ bool HsaInputsComplete(std::string_view sphText, std::string_view cylText,
 // The refraction at vertex distance 0 and its texts. Empty when a value is not a number or
 // the conversion fails (the plausibility guard of CalculateHSA0 refuses a pole, a change of
 // sign or a power beyond what can be ordered): the page then empties the three result
-// fields and shows pages::kMsgVertexConversion (error box, OK) instead of numbers.
+// fields and shows workflows::kMsgVertexConversion (error box, OK) instead of numbers.
 struct HsaResult {
   double sph0 = 0.0;
   double cyl0 = 0.0;
@@ -68,4 +68,4 @@ std::optional<double> QToEccentricity(double q);
 // (oblate) e. Empty when e is -999 or below (no value).
 std::optional<double> EccentricityToQ(double e);
 
-}  // namespace pages::convert
+}  // namespace workflows::convert

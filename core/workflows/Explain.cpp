@@ -8,7 +8,7 @@
 
 #include "fields/OrvekValue.h"
 
-namespace pages {
+namespace workflows {
 
 std::string ExplainNumber(const TTraceNumber& number, char separator) {
   if (!std::isfinite(number.value)) return "–";
@@ -128,4 +128,4 @@ std::vector<std::string> EyeAccount::Lines(bool resultShown, std::string_view no
   return lines;
 }
 
-}  // namespace pages
+}  // namespace workflows

@@ -11,7 +11,7 @@
 
 #include "engine/Trace.h"
 
-namespace pages {
+namespace workflows {
 
 // A number with its decimals and unit: "7,85 mm", "-2,50 dpt", "180°", "0,4799". A value
 // that is not finite is written "–" without a unit.
@@ -59,4 +59,4 @@ class EyeAccount {
   std::optional<TTrace> refused_;
 };
 
-}  // namespace pages
+}  // namespace workflows

@@ -8,7 +8,7 @@
 #include "workflows/Converters.h"
 #include "workflows/Explain.h"
 
-namespace firstfit {
+namespace workflows::firstfit {
 
 using orvek::FieldSpec;
 using Extended = long double;
@@ -67,7 +67,7 @@ const std::array<const FieldSpec*, 7>& ResultFields() {
 const std::string kMsgUnsuitable =
     std::string("Für die von Ihnen angegebenen HH-Daten ist die Anpassung einer QUON nicht sinnvoll.\n\r"
                 "Wenden Sie sich bitte an unsere Anpassberatung ") +
-    pages::kFittingAdviceTelephone;
+    workflows::kFittingAdviceTelephone;
 const char* const kMsgProposeFailed = "Fehler beim Berechnen des Vorschlags aufgetreten!...";
 const char* const kMsgEccentricityHint = "Wenn kein Wert vorliegt, sollten Sie hier 0,46 eintragen!";
 
@@ -100,19 +100,19 @@ RefractionAtZeroView RefractionAtZero(const TCalculationToric& engine, const Eye
   RefractionAtZeroView v;
   if (!RefractionComplete(in)) return v;
   // The same conversion and texts as the vertex-distance page.
-  if (const auto zero = pages::convert::ConvertHSA(engine, in.sph, in.cyl, in.axis, in.hsa, separator)) {
+  if (const auto zero = workflows::convert::ConvertHSA(engine, in.sph, in.cyl, in.axis, in.hsa, separator)) {
     v.sph0 = zero->sphText;
     v.cyl0 = zero->cylText;
     v.a0 = zero->axisText;
   } else if (!Complete(in)) {
-    v.message = std::string(pages::kMsgVertexConversion);
+    v.message = std::string(workflows::kMsgVertexConversion);
   }
   return v;
 }
 
 TKiroCorneaData MakeCornea(const EyeInput& in, TTrace* trace) {
   TKiroCorneaData c;
-  const bool flatHorizontal = in.aflm < pages::kFlatVerticalFrom || in.aflm >= pages::kFlatVerticalTo;
+  const bool flatHorizontal = in.aflm < workflows::kFlatVerticalFrom || in.aflm >= workflows::kFlatVerticalTo;
   c.Rh = flatHorizontal ? in.rfl : in.rst;
   c.Rv = flatHorizontal ? in.rst : in.rfl;
   if (trace) {
@@ -125,7 +125,7 @@ TKiroCorneaData MakeCornea(const EyeInput& in, TTrace* trace) {
                                      "ist der flache Radius, Rh = {}, Rv = {}"
                                    : "Flacher Meridian bei {} liegt von {} bis unter {}: horizontal ist "
                                      "der steile Radius, Rh = {}, Rv = {}",
-                    {Degrees(in.aflm), Degrees(pages::kFlatVerticalFrom), Degrees(pages::kFlatVerticalTo),
+                    {Degrees(in.aflm), Degrees(workflows::kFlatVerticalFrom), Degrees(workflows::kFlatVerticalTo),
                      Mm(c.Rh, "Rh"), Mm(c.Rv, "Rv")});
   }
   c.Aflm = in.aflm;
@@ -219,7 +219,7 @@ std::string LensTypeText(TKiroContactLensDesign design, TKiroContactLensType typ
   std::string t = DesignText(design);
   switch (type) {
     case CLT_SPH:
-      if (prism) t += pages::IsClassicDiameter(dg) ? "(VP-Classic)" : "(VP-Lenti)";
+      if (prism) t += workflows::IsClassicDiameter(dg) ? "(VP-Classic)" : "(VP-Lenti)";
       break;
     case CLT_MAC: t += "MAC"; break;
     case CLT_RT: t += "RT"; break;
@@ -231,7 +231,7 @@ std::string LensTypeText(TKiroContactLensDesign design, TKiroContactLensType typ
   return t;
 }
 
-double DefaultPrism(double dg) { return pages::PrismForDiameter(dg); }
+double DefaultPrism(double dg) { return workflows::PrismForDiameter(dg); }
 
 namespace {
 
@@ -246,8 +246,8 @@ bool DptstShown(TKiroContactLensType type) {
 // The first shown result field whose proposed value lies outside the field's range, as its
 // message; empty when every shown value fits.
 std::optional<std::string> ResultOutOfRange(const TKiroCalculate& engine, char separator) {
-  using pages::CheckResultRange;
-  using pages::ResultQuantity;
+  using workflows::CheckResultRange;
+  using workflows::ResultQuantity;
   const TKiroContactLensData& lens = engine.Lens;
   const TKiroContactLensType type = engine.LensType();
   if (auto m = CheckResultRange(ResultQuantity::Radius, lens.r0fl, kFitR0fl, separator)) return m;
@@ -337,8 +337,8 @@ PrismValueStep SetPrism(bool wanted, TKiroContactLensData& lens) {
 void RecordPrismValue(TTrace& trace, const PrismValueStep& p) {
   if (p.how == PrismValueStep::How::Set)
     trace.Value("Prisma {} bei dg {} (unter {}: {}, sonst {})",
-                {Plain(p.prs, 1, "prs"), Mm(p.dg, {}, 1), Mm(static_cast<double>(pages::kLentiFromDiameter), {}, 1),
-                 Plain(pages::kPrismClassic, 1), Plain(pages::kPrismLenti, 1)});
+                {Plain(p.prs, 1, "prs"), Mm(p.dg, {}, 1), Mm(static_cast<double>(workflows::kLentiFromDiameter), {}, 1),
+                 Plain(workflows::kPrismClassic, 1), Plain(workflows::kPrismLenti, 1)});
   else if (p.how == PrismValueStep::How::Kept)
     trace.Value("Prisma {} aus einem früheren Vorschlag bleibt", {Plain(p.prs, 1, "prs")});
 }
@@ -402,8 +402,8 @@ ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState&
   const std::int32_t proposed = engine.Propose();
   if (trace) engine.SetTrace(engineTrace);
   if (engine.ErrCode() == kErrVertexConversion) {
-    if (trace) trace->Stop("vertexDistance", std::string(pages::kMsgVertexConversion) + " Kein Vorschlag.");
-    return refuse(ProposalStatus::NotConvertible, std::string(pages::kMsgVertexConversion));
+    if (trace) trace->Stop("vertexDistance", std::string(workflows::kMsgVertexConversion) + " Kein Vorschlag.");
+    return refuse(ProposalStatus::NotConvertible, std::string(workflows::kMsgVertexConversion));
   }
   if (proposed != 0 || engine.ErrCode() != 0) {
     if (trace)
@@ -429,7 +429,7 @@ ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState&
   out.view = MakeResultView(engine, state.prism, separator);
   // The tear lens is a step of the front surface, known from its record.
   if (trace)
-    if (const auto tearLens = pages::NamedValue(*trace, "tearLens"))
+    if (const auto tearLens = workflows::NamedValue(*trace, "tearLens"))
       out.view.tearLens = orvek::FormatFixed(*tearLens, 2, separator);
   state.start = false;
   out.status = ProposalStatus::Proposed;
@@ -448,7 +448,7 @@ std::string UpdateTypeTextForPrism(std::string t, double prism, double dg, bool 
   }
   const bool toric = t.find("RT") != std::string::npos || t.find("BT") != std::string::npos ||
                      t.find("MAC") != std::string::npos;
-  if (prism > 0 && !toric && prsShown) t += pages::IsClassicDiameter(dg) ? " (VP-Classic)" : " (VP-Lenti)";
+  if (prism > 0 && !toric && prsShown) t += workflows::IsClassicDiameter(dg) ? " (VP-Classic)" : " (VP-Lenti)";
   return t;
 }
 
@@ -477,4 +477,4 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return s;
 }
 
-}  // namespace firstfit
+}  // namespace workflows::firstfit

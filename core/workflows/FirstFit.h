@@ -17,10 +17,7 @@
 #include "engine/Trace.h"
 #include "workflows/Common.h"
 
-namespace firstfit {
-
-using pages::HoldsValue;
-using pages::kNoValue;
+namespace workflows::firstfit {
 
 // Input fields of one eye (object names without the "RA"/"LA" prefix).
 extern const orvek::FieldSpec kFitRfl;
@@ -145,7 +142,7 @@ struct ProposalOutcome {
   ProposalStatus status = ProposalStatus::Failed;
   // The ready message for the statuses that show one (every status but Incomplete and
   // Proposed): kMsgUnsuitable (information), kMsgProposeFailed, kMsgVertexConversion or
-  // the range message of pages::ResultOutOfRangeMessage (errors).
+  // the range message of workflows::ResultOutOfRangeMessage (errors).
   std::string message;
   bool askedPrism = false;  // the prism question was put
   ResultView view;          // when Proposed
@@ -182,4 +179,4 @@ std::string UpdateTypeTextForPrism(std::string typeText, double prism, double dg
 std::vector<std::string> OrderLines(const std::string& eyePrefix, const ResultView& view);
 std::string JoinLines(const std::vector<std::string>& lines);  // CR LF between lines
 
-}  // namespace firstfit
+}  // namespace workflows::firstfit

@@ -8,7 +8,7 @@
 #include "workflows/Common.h"
 #include "workflows/Converters.h"
 
-namespace pages::refit {
+namespace workflows::refit {
 
 std::string BtxQuestionText(const TBtxQuestion& question, char separator) {
   // Independent of the C library's locale, rounded like every number the program shows.
@@ -236,14 +236,14 @@ std::optional<HsaZeroTexts> OverRefractionAtZero(const TCalculationToric& engine
                                                  char separator) {
   if (!OverRefractionComplete(sph, cyl, axis, hsa)) return std::nullopt;
   // The same conversion and texts as the vertex-distance page.
-  const auto zero = pages::convert::ConvertHSA(engine, sph, cyl, axis, hsa, separator);
+  const auto zero = workflows::convert::ConvertHSA(engine, sph, cyl, axis, hsa, separator);
   if (!zero) return std::nullopt;
   return HsaZeroTexts{zero->sphText, zero->cylText};
 }
 
 std::optional<std::string> FinalLensOutOfRange(const TContactLensParams& f, char separator) {
-  using pages::CheckResultRange;
-  using pages::ResultQuantity;
+  using workflows::CheckResultRange;
+  using workflows::ResultQuantity;
   // The powers the result's power line shows, by lens type.
   switch (f.typ) {
     case T::sVPT:
@@ -289,12 +289,12 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       d.powerLine = bitoricPower + "  Ag " + fixed(f.AG, 1) + "°";
       break;
     case T::sVPT: {
-      const bool classic = pages::IsClassicDiameter(dg);
+      const bool classic = workflows::IsClassicDiameter(dg);
       suffix = classic ? "-VPT (Classic)" : "-VPT (Lenti)";
       d.designText = classic ? "Vorder-prismatisch-torisches Design (VPT-Classic)"
                              : "Vorder-prismatisch-torisches Design (VPT-Lenti)";
       d.geometryLine =
-          "R0 " + fixed(f.R0fl, 2) + "    dg " + fixed(dg, 1) + "   P " + fixed(pages::PrismForDiameter(dg), 1);
+          "R0 " + fixed(f.R0fl, 2) + "    dg " + fixed(dg, 1) + "   P " + fixed(workflows::PrismForDiameter(dg), 1);
       d.powerLine = "sph " + fixed(f.Sph, 2) + "  zyl " + fixed(f.Cyl, 2) + "  Achse " + fixed(f.A, 0);
       break;
     }
@@ -430,7 +430,7 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     // Refused at the entry: a shown field whose value is no number makes the data incomplete.
     for (const RefitField* f : {&in.rfl, &in.rst, &in.dptfl, &in.dptst, &in.a, &in.sph, &in.cyl,
                                 &in.axis, &in.hsa, &in.stab, &in.rflRZ, &in.rstRZ, &in.dgRZ})
-      if (f->visible && !pages::IsNumber(f->value)) return incomplete();
+      if (f->visible && !workflows::IsNumber(f->value)) return incomplete();
     const bool complete = IsValid(in.rfl) && IsValid(in.rst) && IsValid(in.dptfl) &&
                           IsValid(in.dptst) && IsValid(in.a) && IsValid(in.sph) &&
                           IsValid(in.cyl) && IsValid(in.axis) && IsValid(in.hsa) &&
@@ -496,11 +496,11 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
                                 separator);
       out.outcome = RefitResult::Outcome::Shown;
     } else if (out.engineResult < 0 &&
-               !pages::convert::ConvertHSA(engine, over.Sph, over.Cyl, over.Axis, over.HSA, separator)) {
+               !workflows::convert::ConvertHSA(engine, over.Sph, over.Cyl, over.Axis, over.HSA, separator)) {
       // The vertex-distance guard refused the over-refraction: said in the words of the
       // vertex-distance page, as the page says it before it calculates.
       out.outcome = RefitResult::Outcome::NotConvertible;
-      out.message = std::string(pages::kMsgVertexConversion);
+      out.message = std::string(workflows::kMsgVertexConversion);
       if (trace) trace->Stop("vertexDistance", out.message + " Keine Rezeptlinse.");
     } else {
       out.outcome = RefitResult::Outcome::EngineFailed;
@@ -582,4 +582,4 @@ std::string NoResultAccount(bool rightEye) {
 
 std::string_view LensTypeName(TContactLensTypes type) { return ToString(type); }
 
-}  // namespace pages::refit
+}  // namespace workflows::refit

@@ -16,7 +16,7 @@
 #include "engine/Trace.h"
 #include "workflows/Common.h"
 
-namespace pages::refit {
+namespace workflows::refit {
 
 // The four lines of the BTX question, numbers with the given decimal separator, joined
 // by line breaks.
@@ -131,7 +131,7 @@ bool OverRefractionComplete(double sph, double cyl, double axis, double hsa);
 // Sphere and cylinder at vertex distance 0 as EditRefitSph0/EditRefitCyl0 show them. Empty
 // when the over-refraction is incomplete or when the conversion fails (the plausibility
 // guard of CalculateHSA0): the page then empties both fields and, for a failed conversion,
-// shows pages::kMsgVertexConversion instead of a lens, as CalculateRefitLens refuses it.
+// shows workflows::kMsgVertexConversion instead of a lens, as CalculateRefitLens refuses it.
 // The display fields show what the conversion gives; their ranges withhold nothing.
 struct HsaZeroTexts {
   std::string sph0;
@@ -198,7 +198,7 @@ struct RefitResult {
     TrialLensRefused,    // the checks made when the trial radii and powers are left refuse
                          // them (CheckTrialLens): their message shown, no lens
     NotConvertible,      // the over-refraction cannot be carried to the cornea at its
-                         // vertex distance: pages::kMsgVertexConversion shown, no lens
+                         // vertex distance: workflows::kMsgVertexConversion shown, no lens
     EngineFailed,        // message shown, the result group keeps what it showed
     OutOfRange,          // a computed power outside -30 to 30 D: its message shown (error
                          // box, OK), the result group keeps what it showed
@@ -253,4 +253,4 @@ std::string NoResultAccount(bool rightEye);
 // Name of a lens type as the engine spells it ("sBTC").
 std::string_view LensTypeName(TContactLensTypes type);
 
-}  // namespace pages::refit
+}  // namespace workflows::refit

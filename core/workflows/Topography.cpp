@@ -6,7 +6,7 @@
 #include "engine/Optics.h"
 #include "workflows/Common.h"
 
-namespace pages::topo {
+namespace workflows::topo {
 
 std::optional<CentralTexts> SetR0Values(TCornea& cornea, const TopoEye& eye, char separator) {
   if (!(HoldsValue(eye.rfl) && HoldsValue(eye.rst) && HoldsValue(eye.aflm) &&
@@ -139,4 +139,4 @@ TopoEyeResult UpdateEye(TCornea& cornea, const TopoEye& eye, char separator) {
   return r;
 }
 
-}  // namespace pages::topo
+}  // namespace workflows::topo

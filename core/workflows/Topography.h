@@ -13,7 +13,7 @@
 #include "engine/CorneaObject.h"
 #include "workflows/Common.h"
 
-namespace pages::topo {
+namespace workflows::topo {
 
 // Input fields of one eye; names without the eye prefix "RA"/"LA". The corneal radii, central
 // and sagittal, also take keratometer readings in dioptres.
@@ -104,4 +104,4 @@ struct TopoEyeResult {
 };
 TopoEyeResult UpdateEye(TCornea& cornea, const TopoEye& eye, char separator);
 
-}  // namespace pages::topo
+}  // namespace workflows::topo

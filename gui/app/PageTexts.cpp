@@ -20,7 +20,7 @@ const QJsonObject& Texts() {
 
 // The fitting-advice number lives in one place: the messages use it too.
 QString Fill(QString text) {
-  return text.replace(QStringLiteral("{fitting-advice}"), QString::fromUtf8(pages::kFittingAdviceTelephone));
+  return text.replace(QStringLiteral("{fitting-advice}"), QString::fromUtf8(workflows::kFittingAdviceTelephone));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "workflows/Converters.h"
 #include "pages/PageSupport.h"
 
-namespace convert = pages::convert;
+namespace convert = workflows::convert;
 
 namespace {
 
@@ -172,7 +172,7 @@ void THsaPage::EditHSAExit(QObject* sender) {
                                           LocaleDecimalSeparator());
   if (!result) {
     ClearResults();
-    host_.Messages().Error(Q(pages::kMsgVertexConversion));
+    host_.Messages().Error(Q(workflows::kMsgVertexConversion));
     return;
   }
   EditHSASph0->setText(Q(result->sphText));

@@ -26,6 +26,8 @@
 #include "pages/PageSupport.h"
 #include "pages/RecordActions.h"
 
+namespace firstfit = workflows::firstfit;
+
 TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageFirstFit);
   QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Berechnen eines Anpassvorschlags"), QStringLiteral("LabelFitTitle"));
@@ -351,7 +353,7 @@ void TFirstFitPage::EditExitFIT(TEye id) {
 
 void TFirstFitPage::ShowCornea(Eye& eye) {
   const firstfit::EyeInput in = ReadInput(eye);
-  if (!firstfit::HoldsValue(in.rfl) || !firstfit::HoldsValue(in.rst) || !firstfit::HoldsValue(in.aflm)) {
+  if (!workflows::HoldsValue(in.rfl) || !workflows::HoldsValue(in.rst) || !workflows::HoldsValue(in.aflm)) {
     // Nothing derived from incomplete radii stays on screen.
     eye.ImageRadFit->hide();
     eye.EditFitHHAstig->clear();
@@ -397,7 +399,7 @@ void TFirstFitPage::ShowRefractionAtZero(Eye& eye) {
 void TFirstFitPage::ReportNotConvertible(Eye& eye) {
   // Once for these values: leaving another field says nothing new.
   const firstfit::EyeInput in = ReadInput(eye);
-  if (eye.notConvertible.Due({in.sph, in.cyl, in.axis, in.hsa})) host_.Messages().Error(Q(pages::kMsgVertexConversion));
+  if (eye.notConvertible.Due({in.sph, in.cyl, in.axis, in.hsa})) host_.Messages().Error(Q(workflows::kMsgVertexConversion));
 }
 
 TFirstFitPage::EyeOutcome TFirstFitPage::ProposeFor(Eye& eye) {

@@ -34,7 +34,7 @@ class TFirstFitPage : public QObject {
   TFirstFitPage(TPageHost& host, QObject* parent);
 
   // Per eye (0 right, 1 left): no proposal since the last reset; prism wanted.
-  firstfit::EyeState& State(int eye) { return eyes_[static_cast<size_t>(eye)].state; }
+  workflows::firstfit::EyeState& State(int eye) { return eyes_[static_cast<size_t>(eye)].state; }
   // The fitting engine of an eye (RACalc, LACalc).
   TKiroCalculate& Engine(TEye eye) { return EyeAt(eye).engine; }
 
@@ -95,12 +95,12 @@ class TFirstFitPage : public QObject {
     QLabel* LabelDptst1 = nullptr;
     QLabel* LabelA = nullptr;
     QLabel* LabelPrs = nullptr;
-    firstfit::EyeState state;  // StartRA/RAPrs, StartLA/LAPrs
+    workflows::firstfit::EyeState state;  // StartRA/RAPrs, StartLA/LAPrs
     // The account of the eye and what it is of: the inputs it was computed from and the
     // proposal it explains.
-    pages::EyeAccount account;
-    firstfit::EyeInput accountInput;
-    firstfit::ResultView accountView;
+    workflows::EyeAccount account;
+    workflows::firstfit::EyeInput accountInput;
+    workflows::firstfit::ResultView accountView;
     QPushButton* BtnFitAccount = nullptr;
     TAccountView* FitAccount = nullptr;
     // Shown with the proposal, not ordered.
@@ -110,7 +110,7 @@ class TFirstFitPage : public QObject {
     TOrvekEdit* EditFitResA = nullptr;
     QLabel* LabelFitAdvice = nullptr;
     // A refraction that cannot be carried to the cornea is said once for its values.
-    pages::OnceForValues notConvertible;
+    workflows::OnceForValues notConvertible;
   };
 
   void BuildEye(TEye id, QWidget* column);
@@ -118,24 +118,24 @@ class TFirstFitPage : public QObject {
   // The nine input fields of an eye in reading order.
   static std::vector<QWidget*> Inputs(const Eye& eye);
   Eye& EyeAt(TEye eye) { return eyes_[static_cast<size_t>(eye)]; }
-  firstfit::EyeInput ReadInput(const Eye& eye) const;
+  workflows::firstfit::EyeInput ReadInput(const Eye& eye) const;
   void ShowCornea(Eye& eye);
   void ShowRefractionAtZero(Eye& eye);
   enum class EyeOutcome { Shown, Failed, Stop };
   // The proposal of one eye; Stop when the suitability check ends the whole handling.
   EyeOutcome ProposeFor(Eye& eye);
-  void ShowResult(Eye& eye, const firstfit::ResultView& view);
+  void ShowResult(Eye& eye, const workflows::firstfit::ResultView& view);
   // Hides the proposal and the cornea display of an eye whose inputs changed from outside.
   void DropDerivedValues(Eye& eye);
   // The account and the glance values follow the result box: an account of other inputs
   // is dropped (and a box still showing their proposal hidden), the open window updated.
   void FollowAccounts();
   // Keeps the account of an eye's proposal (or of its refusal) with the inputs it is of.
-  void KeepAccount(Eye& eye, const firstfit::EyeInput& in, const firstfit::ProposalOutcome& outcome, TTrace trace);
+  void KeepAccount(Eye& eye, const workflows::firstfit::EyeInput& in, const workflows::firstfit::ProposalOutcome& outcome, TTrace trace);
   // The refraction of an eye cannot be carried to the cornea: said once for its values.
   void ReportNotConvertible(Eye& eye);
   // The proposal as the result box shows it, edits included: what is copied and recorded.
-  firstfit::ResultView ShownView(const Eye& eye) const;
+  workflows::firstfit::ResultView ShownView(const Eye& eye) const;
   // The fitting record's eyes: each eye whose result box is shown.
   void FillRecord(record::FittingRecord& record) const;
 

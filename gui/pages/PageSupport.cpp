@@ -125,7 +125,7 @@ void BuildEyeColumns(QWidget* page, QVBoxLayout* layout, const std::function<voi
 void ReportOutOfRange(TMessages& messages, TOrvekEdit* field) {
   if (!field) return;
   messages.Beep();
-  messages.Error(Q(pages::OutOfRangeMessage(field->DATField().toStdString(), field->MinValue(),
+  messages.Error(Q(workflows::OutOfRangeMessage(field->DATField().toStdString(), field->MinValue(),
                                             field->MaxValue(), LocaleDecimalSeparator())));
   field->clear();
   if (field->isVisible()) {

@@ -25,7 +25,7 @@
 #include "pages/PageSupport.h"
 #include "pages/RecordActions.h"
 
-namespace refit = pages::refit;
+namespace refit = workflows::refit;
 
 namespace {
 
@@ -570,7 +570,7 @@ void TRefitPage::ReportNotConvertible(Eye& eye) {
   // Once for these values: leaving another field, or the page, says nothing new.
   const std::array<double, 4> values = {eye.EditRefitSph->ToFloat(), eye.EditRefitCyl->ToFloat(),
                                         eye.EditRefitAxis->ToFloat(), eye.EditRefitHSA->ToFloat()};
-  if (eye.notConvertible.Due(values)) host_.Messages().Error(Q(pages::kMsgVertexConversion));
+  if (eye.notConvertible.Due(values)) host_.Messages().Error(Q(workflows::kMsgVertexConversion));
 }
 
 void TRefitPage::ReportCalculationError() {
@@ -593,7 +593,7 @@ void TRefitPage::BtnResetRefitClick() {
     for (QComboBox* list : std::initializer_list<QComboBox*>{eye.ComboBoxMLTyp, eye.ComboBoxHLMat, eye.ComboBoxRZMat})
       list->setCurrentIndex(-1);
     eye.appliedType = -1;
-    eye.carriedRfl = eye.carriedRst = pages::kNoValue;
+    eye.carriedRfl = eye.carriedRst = workflows::kNoValue;
     eye.btx.Forget();
     eye.notConvertible.Forget();
     eye.resultFocus = nullptr;

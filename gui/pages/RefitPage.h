@@ -45,7 +45,7 @@ class TRefitPage : public QObject {
   void ComboBoxMLTypSelect(TEye eye);
   // Leave handler of every numeric input field of an eye: the field left and which of the
   // trial fields it is (Other for the rest).
-  void EditRefitExit(TEye eye, TOrvekEdit* field, pages::refit::LeftField left);
+  void EditRefitExit(TEye eye, TOrvekEdit* field, workflows::refit::LeftField left);
   // "R0 steil setzen" changed: the final steep radius is shown or hidden.
   void CheckBoxSetRstClick(TEye eye);
   // Selection in one of an eye's material lists: the eye is computed again.
@@ -66,15 +66,15 @@ class TRefitPage : public QObject {
     TEye id = TEye::Right;
     int appliedType = -1;  // index of the trial type whose fields are shown
     // The trial radii last carried over into the final radii (kNoValue: none yet).
-    double carriedRfl = pages::kNoValue;
-    double carriedRst = pages::kNoValue;
+    double carriedRfl = workflows::kNoValue;
+    double carriedRst = workflows::kNoValue;
     // The BTX answer given for this eye's present inputs.
-    pages::refit::BtxAnswerMemory btx;
+    workflows::refit::BtxAnswerMemory btx;
     // The over-refraction (sphere, cylinder, axis, vertex distance) that cannot be carried
     // to the cornea is said once for its values.
-    pages::OnceForValues notConvertible;
+    workflows::OnceForValues notConvertible;
     // How the lens shown came about, or why the present inputs gave none.
-    pages::EyeAccount account;
+    workflows::EyeAccount account;
     // The result's control that had the focus when the BTX question hid the result group.
     QPointer<QWidget> resultFocus;
     // Trial lens
@@ -126,7 +126,7 @@ class TRefitPage : public QObject {
     QPushButton* BtnRefitAccount = nullptr;
     TAccountView* RefitAccount = nullptr;
     // What the result group shows, while it is shown: the fitting record is built from it.
-    std::optional<pages::refit::RefitDisplay> shown;
+    std::optional<workflows::refit::RefitDisplay> shown;
   };
 
   void BuildEye(Eye& eye, QWidget* column);
@@ -135,17 +135,17 @@ class TRefitPage : public QObject {
   void SetTabOrder();
   Eye& EyeAt(TEye eye) { return eyes_[static_cast<size_t>(eye)]; }
   // The trial type's field visibilities, captions and names.
-  void ApplyTrialType(Eye& eye, const pages::refit::TrialTypeLayout& layout);
+  void ApplyTrialType(Eye& eye, const workflows::refit::TrialTypeLayout& layout);
   // Display and accessible names of the power and axis fields under a trial type.
-  void NameTrialFields(Eye& eye, const pages::refit::TrialTypeLayout& layout);
+  void NameTrialFields(Eye& eye, const workflows::refit::TrialTypeLayout& layout);
   void ShowFinalSteep(Eye& eye, bool shown);
   // Step 4 of leaving a field: the over-refraction at vertex distance 0, then the lens.
   void ShowOverRefractionAndCalculate(Eye& eye);
   // The calculation of one eye and what it shows; false when the caller has to report
   // an unexpected failure.
   bool CalculateRefitLens(Eye& eye);
-  pages::refit::RefitInputs ReadInputs(const Eye& eye) const;
-  void ShowResults(Eye& eye, const pages::refit::RefitDisplay& display);
+  workflows::refit::RefitInputs ReadInputs(const Eye& eye) const;
+  void ShowResults(Eye& eye, const workflows::refit::RefitDisplay& display);
   void HideResults(Eye& eye);
   void ReportCalculationError();
   // The over-refraction cannot be carried to the cornea: said once per set of its values.

@@ -18,7 +18,7 @@
 #include "controls/OrvekEdit.h"
 #include "pages/PageSupport.h"
 
-namespace topo = pages::topo;
+namespace topo = workflows::topo;
 
 namespace {
 

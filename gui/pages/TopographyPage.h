@@ -63,9 +63,9 @@ class TTopographyPage : public QObject {
 
   void BuildEye(Eye& eye, QWidget* column);
   void SetTabOrder();
-  pages::topo::TopoEye ReadEye(const Eye& eye) const;
-  void ShowCentral(Eye& eye, const pages::topo::TopoEye& in,
-                   const std::optional<pages::topo::CentralTexts>& central);
+  workflows::topo::TopoEye ReadEye(const Eye& eye) const;
+  void ShowCentral(Eye& eye, const workflows::topo::TopoEye& in,
+                   const std::optional<workflows::topo::CentralTexts>& central);
   void ShowDirections(Eye& eye, const std::array<QString, 4>& texts);
   void Transfer(Eye& eye);
 

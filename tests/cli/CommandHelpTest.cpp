@@ -109,7 +109,7 @@ TEST(CommandHelp, TheRangeShownIsTheRangeTheCommandChecks) {
       if (!o.field) continue;
       SCOPED_TRACE(b.command + " --" + o.name);
       const orvek::FieldSpec& f = *o.field;
-      const std::string refused = pages::OutOfRangeMessage(f, ',');
+      const std::string refused = workflows::OutOfRangeMessage(f, ',');
       const std::string text = cli::OptionDescription(o, '.');
       // The bounds as shown ("5.00 bis 20.00"), and a step beyond the upper one.
       const std::smatch bounds = [&] {

@@ -11,6 +11,8 @@
 #include "record/FittingRecord.h"
 #include "core/record/RecordCases.h"
 
+namespace firstfit = workflows::firstfit;
+
 namespace {
 
 using record::EyeRecord;
@@ -41,7 +43,7 @@ TEST(FittingRecord, FirstFitEyeHoldsThePagesValuesOrderAndAccount) {
 
     const EyeRecord eye = record::FirstFitEyeRecord(in, outcome.view, false, &trace, sep);
     EXPECT_EQ(eye.orderLines, firstfit::OrderLines("LA", outcome.view));
-    EXPECT_EQ(eye.account, pages::ExplainLines(trace, sep));
+    EXPECT_EQ(eye.account, workflows::ExplainLines(trace, sep));
     EXPECT_FALSE(eye.account.empty());
     ASSERT_TRUE(eye.diagram);
     EXPECT_EQ(eye.diagram->rfl, 7.80);
@@ -64,7 +66,7 @@ TEST(FittingRecord, FirstFitEyeHoldsThePagesValuesOrderAndAccount) {
 }
 
 TEST(FittingRecord, RefitEyeLabelsFollowTheTrialTypeAndHiddenFieldsStayOut) {
-  namespace refit = pages::refit;
+  namespace refit = workflows::refit;
   struct {
     const char* name;
     refit::RefitInputs in;
@@ -83,7 +85,7 @@ TEST(FittingRecord, RefitEyeLabelsFollowTheTrialTypeAndHiddenFieldsStayOut) {
     ASSERT_EQ(r.outcome, refit::RefitResult::Outcome::Shown);
     const EyeRecord eye = record::RefitEyeRecord(c.in, r.display, false, &trace, ',');
     EXPECT_EQ(eye.orderLines, refit::OrderLines(c.in.rightEye, r.display, false));
-    EXPECT_EQ(eye.account, pages::ExplainLines(trace, ','));
+    EXPECT_EQ(eye.account, workflows::ExplainLines(trace, ','));
     EXPECT_FALSE(eye.diagram);
     const auto inputs = InputTexts(eye);
     for (const auto& e : c.expected) EXPECT_TRUE(Holds(inputs, e)) << e;

@@ -14,9 +14,9 @@
 
 namespace record_cases {
 
-inline firstfit::EyeInput FitEye(double rfl, double rst, double aflm, double exz, double hhdia, double sph,
+inline workflows::firstfit::EyeInput FitEye(double rfl, double rst, double aflm, double exz, double hhdia, double sph,
                                  double cyl, double axis, double hsa) {
-  firstfit::EyeInput in;
+  workflows::firstfit::EyeInput in;
   in.rfl = rfl;
   in.rst = rst;
   in.aflm = aflm;
@@ -30,22 +30,22 @@ inline firstfit::EyeInput FitEye(double rfl, double rst, double aflm, double exz
 }
 
 // A proposed first-fit eye; prism: the answer to the prism question.
-inline record::EyeRecord FitRecord(const firstfit::EyeInput& in, bool rightEye, char separator,
+inline record::EyeRecord FitRecord(const workflows::firstfit::EyeInput& in, bool rightEye, char separator,
                                    bool prism = false) {
   TKiroCalculate engine;
-  firstfit::EyeState state;
+  workflows::firstfit::EyeState state;
   TTrace trace;
-  firstfit::ProposeOptions options;
+  workflows::firstfit::ProposeOptions options;
   options.trace = &trace;
-  const auto outcome = firstfit::ProposeEye(engine, in, state, [prism](double) { return prism; }, separator, options);
-  if (outcome.status != firstfit::ProposalStatus::Proposed) return {};
+  const auto outcome = workflows::firstfit::ProposeEye(engine, in, state, [prism](double) { return prism; }, separator, options);
+  if (outcome.status != workflows::firstfit::ProposalStatus::Proposed) return {};
   return record::FirstFitEyeRecord(in, outcome.view, rightEye, &trace, separator);
 }
 
 // The trial lens of the refit page's example: SPH 7,80 / -3,00 in Boston-EQ-UV, over-refraction
 // -0,50 at 12 mm, final radii 7,80 / 7,40.
-inline pages::refit::RefitInputs RefitEye(bool rightEye) {
-  namespace refit = pages::refit;
+inline workflows::refit::RefitInputs RefitEye(bool rightEye) {
+  namespace refit = workflows::refit;
   refit::RefitInputs in;
   in.rightEye = rightEye;
   in.trialTypeText = std::string(refit::kTrialTypeItems[4]);
@@ -54,10 +54,10 @@ inline pages::refit::RefitInputs RefitEye(bool rightEye) {
   in.finalMaterialText = "Boston-EQ-UV";
   in.finalMaterialChosen = true;
   in.rfl = {7.80};
-  in.rst = {pages::kNoValue, false};
+  in.rst = {workflows::kNoValue, false};
   in.dptfl = {-3.00};
-  in.dptst = {pages::kNoValue, false};
-  in.a = {pages::kNoValue, false};
+  in.dptst = {workflows::kNoValue, false};
+  in.a = {workflows::kNoValue, false};
   in.sph = {-0.50};
   in.cyl = {0.0};
   in.axis = {0.0};
@@ -70,8 +70,8 @@ inline pages::refit::RefitInputs RefitEye(bool rightEye) {
 }
 
 // The same trial lens as a front-toric VPT: sphere, cylinder and axis.
-inline pages::refit::RefitInputs VptEye(bool rightEye) {
-  namespace refit = pages::refit;
+inline workflows::refit::RefitInputs VptEye(bool rightEye) {
+  namespace refit = workflows::refit;
   refit::RefitInputs in = RefitEye(rightEye);
   in.trialTypeText = std::string(refit::kTrialTypeItems[3]);
   in.dptst = {-1.00};
@@ -79,16 +79,16 @@ inline pages::refit::RefitInputs VptEye(bool rightEye) {
   in.cyl = {-0.50};
   in.axis = {80.0};
   in.finalMaterialText = "Boston-ES-UV";
-  in.rstRZ = {pages::kNoValue, false};
+  in.rstRZ = {workflows::kNoValue, false};
   in.dgRZ = {9.3};
   return in;
 }
 
-inline record::EyeRecord RefitRecord(const pages::refit::RefitInputs& in, bool withReturn, char separator) {
+inline record::EyeRecord RefitRecord(const workflows::refit::RefitInputs& in, bool withReturn, char separator) {
   TCalculationToric engine;
   TTrace trace;
-  const auto r = pages::refit::CalculateRefitLens(engine, in, separator, {}, &trace);
-  if (r.outcome != pages::refit::RefitResult::Outcome::Shown) return {};
+  const auto r = workflows::refit::CalculateRefitLens(engine, in, separator, {}, &trace);
+  if (r.outcome != workflows::refit::RefitResult::Outcome::Shown) return {};
   return record::RefitEyeRecord(in, r.display, withReturn, &trace, separator);
 }
 

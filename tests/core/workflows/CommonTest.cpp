@@ -6,11 +6,13 @@
 
 #include "workflows/FirstFit.h"
 
+namespace firstfit = workflows::firstfit;
+
 namespace {
 
-using pages::CheckResultRange;
-using pages::ResultOutOfRangeMessage;
-using pages::ResultQuantity;
+using workflows::CheckResultRange;
+using workflows::ResultOutOfRangeMessage;
+using workflows::ResultQuantity;
 
 TEST(ResultRange, MessageNamesValueAndRangeWithTheFieldsDecimals) {
   struct Case {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace pages::convert;
+using namespace workflows::convert;
 
 TEST(HsaConverter, Conversions) {
   TCalculationToric engine;
@@ -45,7 +45,7 @@ TEST(HsaConverter, RefusedConversionGivesNoNumbers) {
       {"no number", -5, 0, 0, std::numeric_limits<double>::infinity()},
   };
   for (const Case& c : cases) EXPECT_FALSE(ConvertHSA(engine, c.sph, c.cyl, c.axis, c.hsa, ',')) << c.label;
-  EXPECT_EQ(pages::kMsgVertexConversion,
+  EXPECT_EQ(workflows::kMsgVertexConversion,
             "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.");
   // The strongest values the fields accept short of that still convert.
   const auto r = ConvertHSA(engine, 25, 12, 0, 5, ',');

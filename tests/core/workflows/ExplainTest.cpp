@@ -12,6 +12,8 @@
 #include "workflows/FirstFit.h"
 #include "workflows/Refit.h"
 
+namespace firstfit = workflows::firstfit;
+
 namespace {
 
 using trace::Degrees;
@@ -26,12 +28,12 @@ TEST(ExplainLine, NumbersTakeSeparatorDecimalsAndUnit) {
            {0.010005, 6, "1/mm", {}}});
   t.Decision("design", "CLD_QUON", "Wert {} fehlt", {Dpt(std::numeric_limits<double>::quiet_NaN())});
   t.Stop("suitability", "Exzentrizität {} über {}", {Plain(-0.0001, 2), Plain(0.65, 2)});
-  EXPECT_EQ(pages::ExplainLines(t, ','),
+  EXPECT_EQ(workflows::ExplainLines(t, ','),
             (std::vector<std::string>{
                 "R0 7,80 mm + 0,05 mm = 7,85 mm, Achse 87,3°, e 0,4799, X 0,010005 1/mm",
                 "Wert – fehlt",
                 "Abbruch: Exzentrizität 0,00 über 0,65"}));
-  EXPECT_EQ(pages::ExplainText(t.Entries().back(), '.'), "Exzentrizität 0.00 über 0.65");
+  EXPECT_EQ(workflows::ExplainText(t.Entries().back(), '.'), "Exzentrizität 0.00 über 0.65");
 }
 
 // A strict comparison reads true however close its two numbers lie: where they would be
@@ -66,7 +68,7 @@ TEST(ExplainLine, StrictComparisonsReadTrue) {
   for (const Case& c : cases) {
     TTrace t;
     t.Value(c.text, c.numbers);
-    EXPECT_EQ(pages::ExplainText(t.Entries()[0], ','), c.line) << c.what;
+    EXPECT_EQ(workflows::ExplainText(t.Entries()[0], ','), c.line) << c.what;
   }
 }
 
@@ -83,7 +85,7 @@ std::vector<std::string> ContradictingLines(const TTrace& t) {
     return value;
   };
   std::vector<std::string> found;
-  for (const std::string& line : pages::ExplainLines(t, ',')) {
+  for (const std::string& line : workflows::ExplainLines(t, ',')) {
     for (auto it = std::sregex_iterator(line.begin(), line.end(), kComparison);
          it != std::sregex_iterator(); ++it) {
       // One side of an either-or ("liegt unter 45° oder ab 135°") need not hold alone.
@@ -172,10 +174,10 @@ TEST(ExplainRecord, FirstFitProposalIsTheSameWithAndWithoutTheRecord) {
 // Refit inputs over the rules: every trial type, front axes near and far from the
 // principal meridians, spherical and toric final backs, equal and changed flat radii,
 // trial materials of different index.
-std::vector<pages::refit::RefitInputs> RefitInputs() {
-  using pages::kNoValue;
-  using namespace pages::refit;
-  std::vector<pages::refit::RefitInputs> inputs;
+std::vector<workflows::refit::RefitInputs> RefitInputs() {
+  using workflows::kNoValue;
+  using namespace workflows::refit;
+  std::vector<workflows::refit::RefitInputs> inputs;
   for (size_t type = 0; type < kTrialTypeItems.size(); ++type) {
     const auto layout = TrialTypeSelected(static_cast<int>(type));
     for (double axis : {0.0, 60.0, 87.0, 90.0, 178.0})
@@ -183,7 +185,7 @@ std::vector<pages::refit::RefitInputs> RefitInputs() {
         for (double finalRst : {kNoValue, 7.40, 7.70})
           for (const char* material : {"ZYQ", "Boston-EQ-UV"})
             for (double finalRfl : {7.80, 7.85}) {
-              pages::refit::RefitInputs in;
+              workflows::refit::RefitInputs in;
               in.trialTypeText = std::string(kTrialTypeItems[type]);
               in.trialMaterialText = material;
               in.trialMaterialChosen = true;
@@ -209,8 +211,8 @@ std::vector<pages::refit::RefitInputs> RefitInputs() {
 }
 
 TEST(ExplainRecord, RefitLensIsTheSameWithAndWithoutTheRecord) {
-  using namespace pages::refit;
-  for (const pages::refit::RefitInputs& in : RefitInputs()) {
+  using namespace workflows::refit;
+  for (const workflows::refit::RefitInputs& in : RefitInputs()) {
     for (bool btx : {false, true}) {
       const TBtxAnswer answer = [btx](const TBtxQuestion&) { return btx; };
       TCalculationToric plain, traced;
@@ -265,10 +267,10 @@ TEST(ExplainRecord, NoStrictComparisonContradictsItsNumbers) {
     EXPECT_EQ(ContradictingLines(t), std::vector<std::string>{})
         << in.rfl << "/" << in.rst << " e " << in.exz << " cyl " << in.cyl;
   }
-  for (const pages::refit::RefitInputs& in : RefitInputs()) {
+  for (const workflows::refit::RefitInputs& in : RefitInputs()) {
     TCalculationToric engine;
     TTrace t;
-    pages::refit::CalculateRefitLens(engine, in, ',', [](const TBtxQuestion&) { return true; }, &t);
+    workflows::refit::CalculateRefitLens(engine, in, ',', [](const TBtxQuestion&) { return true; }, &t);
     EXPECT_EQ(ContradictingLines(t), std::vector<std::string>{}) << in.trialTypeText;
   }
   // The suitability check at 0,65 in words.
@@ -279,7 +281,7 @@ TEST(ExplainRecord, NoStrictComparisonContradictsItsNumbers) {
   options.trace = &t;
   firstfit::ProposeEye(engine, {7.80, 7.60, 0, 0.65, 11.5, -3, -1, 180, 12}, state, {}, ',', options);
   ASSERT_FALSE(t.Empty());
-  EXPECT_EQ(pages::ExplainLine(t.Entries().back(), ','),
+  EXPECT_EQ(workflows::ExplainLine(t.Entries().back(), ','),
             "Abbruch: Eignungsprüfung: Exzentrizität 0,65 (gespeichert knapp über 0,65) liegt über 0,65 "
             "(geeignet: nicht unter 0,199 und nicht über 0,65, mit zwei Dezimalen 0,20 bis 0,64); die "
             "Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag");

@@ -15,7 +15,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-using namespace firstfit;
+using namespace workflows::firstfit;
+using workflows::HoldsValue;
+using workflows::kNoValue;
 
 EyeInput Eye(double rfl, double rst, double aflm, double exz, double hhdia, double sph, double cyl,
              double axis, double hsa) {

@@ -11,18 +11,18 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-using namespace pages::refit;
-using pages::kNoValue;
+using namespace workflows::refit;
+using workflows::kNoValue;
 using T = TContactLensTypes;
 
 TEST(RefitPage, BtxQuestionShowsAxisAndResidual) {
-  EXPECT_EQ(pages::refit::BtxQuestionText({87.29, -0.0832}, ','),
+  EXPECT_EQ(workflows::refit::BtxQuestionText({87.29, -0.0832}, ','),
             "Die Berechnung der Endlinse ergibt eine BTX - Linse!\n"
             "Die Achse des Vordertorus liegt in 87,3° Tabo\n"
             "Der errechnete Restastigmatismus beträgt -0,08dpt\n"
             "BTX als endgültige Linse berechnen?");
   // A residual that rounds to zero is shown without a sign.
-  EXPECT_NE(pages::refit::BtxQuestionText({87.3, -0.001}, '.').find("beträgt 0.00dpt"), std::string::npos);
+  EXPECT_NE(workflows::refit::BtxQuestionText({87.3, -0.001}, '.').find("beträgt 0.00dpt"), std::string::npos);
 }
 
 TEST(RefitPage, LensTypeFromListText) {
@@ -365,7 +365,7 @@ TEST_F(RefitLens, TrialLensRefusedByItsLeaveChecksGivesNoLens) {
     in.rfl = {c.rfl};
     in.rst = {c.rst};
     in.dptfl = {c.dptfl};
-    in.dptst = {c.dptst, pages::HoldsValue(c.dptst)};
+    in.dptst = {c.dptst, workflows::HoldsValue(c.dptst)};
     in.a = {0.0, c.type == 2};
     in.rflRZ = {c.rfl};
     in.rstRZ = {c.rst};
@@ -514,7 +514,7 @@ TEST_F(RefitLens, RefusedConversionSaysWhy) {
   const RefitResult r = Run();
   EXPECT_EQ(r.outcome, RefitResult::Outcome::NotConvertible);
   EXPECT_EQ(r.message, "Die Refraktion kann bei diesem Hornhautscheitelabstand nicht umgerechnet werden.");
-  EXPECT_EQ(r.message, pages::kMsgVertexConversion);
+  EXPECT_EQ(r.message, workflows::kMsgVertexConversion);
   EXPECT_EQ(r.result, 0);
 }
 

@@ -11,9 +11,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-using namespace pages::topo;
-using pages::HoldsValue;
-using pages::kNoValue;
+using namespace workflows::topo;
+using workflows::HoldsValue;
+using workflows::kNoValue;
 
 TopoEye ExampleEye(double axis) {
   TopoEye e;

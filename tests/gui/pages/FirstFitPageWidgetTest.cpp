@@ -610,7 +610,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The open window follows the result: another result gives its account, no result says so,
 // never an account of other inputs.
 TEST_F(FirstFitPage, AccountFollowsTheResult) {
-  const QString noResult = Q(firstfit::NoResultAccount(true));
+  const QString noResult = Q(workflows::firstfit::NoResultAccount(true));
   TAccountView* view = OpenAccount(u"RA"_s);
   EXPECT_EQ(ShownAccount(view), noResult);
   const QString example = u"Brillenrefraktion: sph -3,00 dpt, zyl -1,00 dpt, Achse 180°, HSA 12 mm"_s;
@@ -653,7 +653,7 @@ TEST_F(FirstFitPage, AccountFollowsTheResult) {
   }
   // The message box keeps its own text.
   ASSERT_FALSE(messages.Texts(Kind::Information).empty());
-  EXPECT_EQ(messages.Texts(Kind::Information).back(), Q(firstfit::kMsgUnsuitable));
+  EXPECT_EQ(messages.Texts(Kind::Information).back(), Q(workflows::firstfit::kMsgUnsuitable));
 }
 
 // An eye the handling did not come to, because the other eye's suitability check ended it,
@@ -670,7 +670,7 @@ TEST_F(FirstFitPage, AccountOfAnEyeTheHandlingDidNotReach) {
   // Changed, they go, though the right eye ends the handling before the left is proposed.
   Type(u"LAEditFitHSA"_s, u"13"_s);
   EXPECT_FALSE(Shown(u"LAGroupBoxFit"_s));
-  EXPECT_EQ(left->Text(), Q(firstfit::NoResultAccount(false)));
+  EXPECT_EQ(left->Text(), Q(workflows::firstfit::NoResultAccount(false)));
   EXPECT_EQ(page->ShownTrace(1), nullptr);
 }
 
@@ -707,7 +707,7 @@ TEST_F(FirstFitPage, AccountByKeyboard) {
 // A refraction that cannot be carried to the cornea is said once for its values, whichever
 // field is left; a changed value has it said again.
 TEST_F(FirstFitPage, RefusedRefractionSaidOncePerValues) {
-  const QString refused = Q(pages::kMsgVertexConversion);
+  const QString refused = Q(workflows::kMsgVertexConversion);
   struct Step {
     const char* name;
     const char* field;

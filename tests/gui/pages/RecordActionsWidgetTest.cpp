@@ -199,7 +199,7 @@ TEST_P(RecordActions, SavedAndPrintedRecordHoldBothOrdersAsCopied) {
                                                             : form->findChild<TRefitPage*>()->ShownTrace(eye);
     ASSERT_NE(trace, nullptr) << eye;
     int found = 0;
-    for (const std::string& line : pages::ExplainLines(*trace, ',')) {
+    for (const std::string& line : workflows::ExplainLines(*trace, ',')) {
       if (line.size() > 60) continue;  // a long line wraps in the record
       EXPECT_TRUE(HasLine(lines, line)) << line;
       ++found;

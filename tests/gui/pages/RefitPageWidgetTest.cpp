@@ -1122,7 +1122,7 @@ TEST_P(RefitPageAndCli, SameLens) {
   EXPECT_EQ(pageOrder, json[u"orderText"_s].toString());
   EXPECT_EQ(pageAsked, json[u"btxAsked"_s].toBool());
   const TContactLensParams& f = page->CalcuToric().FinalLens;
-  EXPECT_EQ(Q(pages::refit::LensTypeName(f.typ)), json[u"type"_s].toString());
+  EXPECT_EQ(Q(workflows::refit::LensTypeName(f.typ)), json[u"type"_s].toString());
   for (auto [key, value] : {std::pair{"Dptfl", f.Dptfl}, {"Dptst", f.Dptst}, {"Sph", f.Sph}, {"Cyl", f.Cyl},
                             {"A", f.A}, {"AG", f.AG}, {"AGCorr", f.AGCorr}})
     EXPECT_EQ(value, json[QString::fromUtf8(key)].toDouble()) << key;
@@ -1157,7 +1157,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The open "Rechenweg" window follows the lens: another lens gives its account, no lens says
 // so, never an account of other inputs.
 TEST_F(RefitPage, AccountFollowsTheLens) {
-  const QString noResult = Q(pages::refit::NoResultAccount(true));
+  const QString noResult = Q(workflows::refit::NoResultAccount(true));
   Choose(u"RAComboBoxMLTyp"_s, kSph);
   Type(u"RAEditRefitRfl"_s, u"7,80"_s);
   Type(u"RAEditRefitDptfl"_s, u"-3,00"_s);
