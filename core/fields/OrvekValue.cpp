@@ -362,6 +362,16 @@ bool IsOutOfRange(double value, double minValue, double maxValue) {
   return value > maxValue || !(value >= minValue);
 }
 
+std::string DioptreReadingHint(char separator) {
+  return "Radius in mm oder Keratometerwert in dpt (" + FormatFixed(kDioptreReadingMin, 2, separator) + " bis " +
+         FormatFixed(kDioptreReadingMax, 2, separator) + ")";
+}
+
+std::string DioptreReadingNote(char separator) {
+  return "Keratometerwerte von " + FormatFixed(kDioptreReadingMin, 2, separator) + " bis " +
+         FormatFixed(kDioptreReadingMax, 2, separator) + " dpt werden ebenfalls angenommen.";
+}
+
 bool IsDioptreReading(double value) { return value >= kDioptreReadingMin && value <= kDioptreReadingMax; }
 
 std::optional<double> RadiusFromDioptres(double dioptres, double step) {

@@ -34,6 +34,13 @@ inline constexpr double kKeratometricPower = 337.5;  // (1.3375 - 1) · 1000, dp
 inline constexpr double kDioptreReadingMin = 30.0;
 inline constexpr double kDioptreReadingMax = 60.0;
 
+// What a corneal radius field takes, said from the start (its tooltip and description):
+// "Radius in mm oder Keratometerwert in dpt (30,00 bis 60,00)".
+std::string DioptreReadingHint(char separator);
+// The sentence its range message adds: "Keratometerwerte von 30,00 bis 60,00 dpt werden
+// ebenfalls angenommen."
+std::string DioptreReadingNote(char separator);
+
 // Whether a corneal radius field takes this value (rounded to its step) as a reading in
 // dioptres.
 bool IsDioptreReading(double value);

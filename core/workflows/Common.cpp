@@ -6,15 +6,18 @@
 namespace workflows {
 
 std::string OutOfRangeMessage(std::string_view displayName, double minValue, double maxValue,
-                              char separator) {
-  return "Der angegebene Wert für [" + std::string(displayName) +
-         "] ist außerhalb des zulässigen Bereichs von " +
-         orvek::FormatFixed(minValue, 2, separator) + " bis " +
-         orvek::FormatFixed(maxValue, 2, separator);
+                              char separator, bool takesDioptres) {
+  std::string message = "Der angegebene Wert für [" + std::string(displayName) +
+                        "] ist außerhalb des zulässigen Bereichs von " +
+                        orvek::FormatFixed(minValue, 2, separator) + " bis " +
+                        orvek::FormatFixed(maxValue, 2, separator);
+  if (takesDioptres) message += "\n" + orvek::DioptreReadingNote(separator);
+  return message;
 }
 
 std::string OutOfRangeMessage(const orvek::FieldSpec& field, char separator) {
-  return OutOfRangeMessage(field.displayName, field.minValue, field.maxValue, separator);
+  return OutOfRangeMessage(field.displayName, field.minValue, field.maxValue, separator,
+                           field.takesDioptres);
 }
 
 std::string ResultOutOfRangeMessage(ResultQuantity quantity, double value,

@@ -20,10 +20,11 @@ inline constexpr const char* kFittingAdviceTelephone = "06151 / 39 60 - 22";
 inline constexpr std::string_view kMsgVertexConversion = vertex::kMsgNotConvertible;
 
 // The message shown when a field is left with a value outside its range, with the
-// bounds written with two decimals and the given decimal separator.
+// bounds written with two decimals and the given decimal separator. A corneal radius field
+// (takesDioptres) adds on a line of its own that it takes keratometer readings too.
 std::string OutOfRangeMessage(const orvek::FieldSpec& field, char separator);
 std::string OutOfRangeMessage(std::string_view displayName, double minValue, double maxValue,
-                              char separator);
+                              char separator, bool takesDioptres = false);
 
 // What a computed result is, for the message that refuses it.
 enum class ResultQuantity {

@@ -75,11 +75,14 @@ void TOrvekEdit::SetDescription(const QString& value) {
 }
 
 void TOrvekEdit::ShowDescription() {
+  const QString hint =
+      FTakesDioptres ? QString::fromStdString(orvek::DioptreReadingHint(LocaleDecimalSeparator())) : QString();
   QStringList parts;
-  if (!FDescription.isEmpty()) parts << FDescription;
-  if (!FConversionNote.isEmpty()) parts << FConversionNote;
+  for (const QString& part : {FDescription, hint, FConversionNote})
+    if (!part.isEmpty()) parts << part;
   setAccessibleDescription(parts.join(QStringLiteral("; ")));
-  if (FTakesDioptres) setToolTip(FConversionNote);
+  if (FTakesDioptres)
+    setToolTip(FConversionNote.isEmpty() ? hint : hint + QLatin1Char('\n') + FConversionNote);
 }
 
 void TOrvekEdit::SetRoundIt(double value) { FRoundIt = value == 0.0 ? 1.0 : value; }

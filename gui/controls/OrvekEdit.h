@@ -89,7 +89,11 @@ class TOrvekEdit : public QLineEdit {
   void SetDATField(const QString& value) { FDATField = value; }
   // Whether a keratometer reading in dioptres is taken as the radius it stands for.
   bool TakesDioptres() const { return FTakesDioptres; }
-  void SetTakesDioptres(bool value) { FTakesDioptres = value; }
+  // Such a field says from the start that it takes readings (tooltip and description).
+  void SetTakesDioptres(bool value) {
+    FTakesDioptres = value;
+    ShowDescription();
+  }
   // The page's accessible description of the field; the field adds its conversion note.
   QString Description() const { return FDescription; }
   void SetDescription(const QString& value);

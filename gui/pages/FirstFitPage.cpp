@@ -67,6 +67,24 @@ void TFirstFitPage::SetTabOrder() {
   std::vector<QWidget*> enter(order.begin(), order.begin() + 18);
   for (const Eye& e : eyes_) enter.insert(enter.end(), {e.BtnCopy, e.BtnFitAccount});
   SetEnterOrder(enter);
+  // After an eye's last input Enter waits for the proposal that leaving it computes.
+  for (TEye id : {TEye::Right, TEye::Left})
+    SetEnterDecision(EyeAt(id).EditFitHSA, [this, id] { return AfterLastInput(id); });
+}
+
+QWidget* TFirstFitPage::AfterLastInput(TEye id) {
+  // The right eye done, the left eye's typing follows while it has an empty input.
+  if (id == TEye::Right)
+    if (QWidget* next = FirstEmptyOf(Inputs(EyeAt(TEye::Left)))) return next;
+  // Then the first proposal shown, the right eye's before the left eye's: never the
+  // buttons of an eye without one.
+  for (const Eye& e : eyes_)
+    if (!e.GroupBoxFit->isHidden()) return e.BtnCopy;
+  // No proposal: where typing is still to be done.
+  std::vector<QWidget*> inputs = Inputs(eyes_[0]);
+  const std::vector<QWidget*> left = Inputs(eyes_[1]);
+  inputs.insert(inputs.end(), left.begin(), left.end());
+  return FirstEmptyOf(inputs);
 }
 
 void TFirstFitPage::BuildEye(TEye id, QWidget* column) {

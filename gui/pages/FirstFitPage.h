@@ -115,6 +115,10 @@ class TFirstFitPage : public QObject {
 
   void BuildEye(TEye id, QWidget* column);
   void SetTabOrder();
+  // Where Enter goes after an eye's last input, once its proposal is computed: the left
+  // eye's first empty input after the right eye, else the copy button of the first eye
+  // that shows a proposal, else the page's first empty input (nullptr: as Tab goes).
+  QWidget* AfterLastInput(TEye eye);
   // The nine input fields of an eye in reading order.
   static std::vector<QWidget*> Inputs(const Eye& eye);
   Eye& EyeAt(TEye eye) { return eyes_[static_cast<size_t>(eye)]; }

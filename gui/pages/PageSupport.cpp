@@ -1,6 +1,8 @@
 #include "pages/PageSupport.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFont>
@@ -10,8 +12,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -122,11 +126,66 @@ void BuildEyeColumns(QWidget* page, QVBoxLayout* layout, const std::function<voi
   }
 }
 
+namespace {
+
+// Only the chosen button of a radio group takes the focus by Tab.
+void TabStopOnChoice(QAbstractButton* button) {
+  button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// The arrow keys of a radio group: the choice moves round the group, with the focus.
+class TRadioGroupKeys : public QObject {
+ public:
+  explicit TRadioGroupKeys(QButtonGroup* group) : QObject(group), fGroup(group) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    int step = 0;
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left) step = -1;
+    if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right) step = 1;
+    if (step == 0) return false;
+    const QList<QAbstractButton*> buttons = fGroup->buttons();
+    const auto at = buttons.indexOf(qobject_cast<QAbstractButton*>(watched));
+    if (at < 0) return false;
+    const auto n = buttons.size();
+    for (qsizetype i = 1; i < n; ++i) {
+      QAbstractButton* next = buttons[(at + step * i + n * n) % n];
+      if (!next->isEnabled() || next->isHidden()) continue;
+      next->setFocus(Qt::TabFocusReason);
+      next->click();
+      break;
+    }
+    return true;
+  }
+
+ private:
+  QButtonGroup* fGroup;
+};
+
+}  // namespace
+
+QButtonGroup* NewRadioGroup(const std::vector<QRadioButton*>& buttons, QObject* parent) {
+  auto* group = new QButtonGroup(parent);
+  group->setExclusive(true);
+  auto* keys = new TRadioGroupKeys(group);
+  for (QRadioButton* button : buttons) {
+    group->addButton(button);
+    button->installEventFilter(keys);
+    QObject::connect(button, &QRadioButton::toggled, button, [button] { TabStopOnChoice(button); });
+    TabStopOnChoice(button);
+  }
+  return group;
+}
+
 void ReportOutOfRange(TMessages& messages, TOrvekEdit* field) {
   if (!field) return;
   messages.Beep();
   messages.Error(Q(workflows::OutOfRangeMessage(field->DATField().toStdString(), field->MinValue(),
-                                            field->MaxValue(), LocaleDecimalSeparator())));
+                                                field->MaxValue(), LocaleDecimalSeparator(),
+                                                field->TakesDioptres())));
   field->clear();
   if (field->isVisible()) {
     // The closed box handed the activation back; make sure the field's window has it.
@@ -206,6 +265,22 @@ class TEnterOrder : public QObject {
   std::vector<QPointer<QWidget>> fOrder;
 };
 
+const char* const kEnterDecisionProperty = "quonEnterDecision";
+
+// A control's Enter decision (SetEnterDecision).
+class TEnterDecision : public QObject {
+ public:
+  TEnterDecision(std::function<QWidget*()> next, QObject* parent) : QObject(parent), fNext(std::move(next)) {}
+  QWidget* Next() const { return fNext(); }
+
+ private:
+  std::function<QWidget*()> fNext;
+};
+
+TEnterDecision* EnterDecisionOf(const QWidget* w) {
+  return dynamic_cast<TEnterDecision*>(w->property(kEnterDecisionProperty).value<QObject*>());
+}
+
 // Where Enter takes the focus from `from`; nullptr where it goes as Tab goes.
 QWidget* EnterTarget(QWidget* from) {
   if (auto* order = dynamic_cast<TEnterOrder*>(from->property(kEnterOrderProperty).value<QObject*>()))
@@ -246,6 +321,11 @@ bool FocusFirstEmptyInput(QWidget* page) {
   if (!w) return false;
   w->setFocus(Qt::TabFocusReason);
   return true;
+}
+
+void SetEnterDecision(QWidget* from, std::function<QWidget*()> next) {
+  auto* decision = new TEnterDecision(std::move(next), from);
+  from->setProperty(kEnterDecisionProperty, QVariant::fromValue(static_cast<QObject*>(decision)));
 }
 
 void SetEnterOrder(const std::vector<QWidget*>& order) {
@@ -358,14 +438,52 @@ TEnterAsTab::~TEnterAsTab() {
   if (qApp) qApp->removeEventFilter(this);
 }
 
+namespace {
+
+// A control that takes typed text.
+bool TakesText(const QWidget* w) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
+  if (const auto* edit = qobject_cast<const QTextEdit*>(w)) return !edit->isReadOnly();
+  if (const auto* edit = qobject_cast<const QPlainTextEdit*>(w)) return !edit->isReadOnly();
+  return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+// Alt and a letter that no shortcut took: the Alt letter of a button that is disabled or
+// hidden at the moment. It is no typing.
+bool IsUnclaimedAltLetter(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  return mods == Qt::AltModifier && !key.text().isEmpty() && key.text().front().isPrint();
+}
+
+}  // namespace
+
 bool TEnterAsTab::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
+    // A shortcut that answers takes its key press before any control sees it; what comes
+    // here with Alt is the letter of a button that does not answer now, and it is not typed
+    // into the field that has the focus.
+    if (widget && widget == QApplication::focusWidget() && widget->window() == fWindow && TakesText(widget) &&
+        IsUnclaimedAltLetter(*key))
+      return true;
     // Only the first delivery, to the focused control of this window; the key goes on
     // to that control afterwards.
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && widget &&
         widget == QApplication::focusWidget() && widget->window() == fWindow) {
+      if (const TEnterDecision* decision = EnterDecisionOf(widget)) {
+        // The control is left first, onto its page, which takes no typing; its leave
+        // handling and questions run. Only when the focus is still parked there does
+        // Enter decide where it goes.
+        QWidget* park = PageOf(widget);
+        if (!park) park = widget->window();
+        park->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != park) return QObject::eventFilter(watched, event);
+        if (QWidget* next = decision->Next()) {
+          next->setFocus(Qt::TabFocusReason);
+          return QObject::eventFilter(watched, event);
+        }
+      }
       if (QWidget* next = EnterTarget(widget)) {
         next->setFocus(Qt::TabFocusReason);
       } else {

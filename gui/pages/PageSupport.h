@@ -17,8 +17,10 @@
 
 class QFocusEvent;
 class QKeyEvent;
+class QButtonGroup;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QWheelEvent;
 class QTextEdit;
 class QVBoxLayout;
@@ -61,6 +63,12 @@ TChoiceList* NewEyeList(QWidget* parent, const QString& prefix, bool right, cons
 // The two eyes' columns side by side in `layout`, taking its free height; each column is
 // made just before `build` fills it, the right eye's first.
 void BuildEyeColumns(QWidget* page, QVBoxLayout* layout, const std::function<void(TEye eye, QWidget* column)>& build);
+
+// Radio buttons of one choice, one of them chosen: an exclusive group, announced to screen
+// readers as radio buttons. As on every desktop, Tab reaches the group once, on the button
+// chosen (also after a choice made by code); the arrow keys move the choice, Up and Left to
+// the button before, Down and Right to the next, round the group; Space chooses.
+QButtonGroup* NewRadioGroup(const std::vector<QRadioButton*>& buttons, QObject* parent);
 
 // A value out of range: beep, the error message naming the field and its bounds with the
 // user's separator, then the field is emptied and, when visible, gets the focus back.
@@ -114,6 +122,12 @@ void ConnectSettledButton(QPushButton* button, const std::function<void()>& acti
 // page.
 void SetEnterOrder(const std::vector<QWidget*>& order);
 
+// Where Enter goes from `from` is decided only after `from` has been left: its leave handling
+// runs first (a result may come to be shown by it, a question be answered), then `next`
+// names the control to go to. When the leave handling keeps the focus for itself (a value
+// refused and emptied), the focus stays there. A nullptr from `next` goes on as Tab does.
+void SetEnterDecision(QWidget* from, std::function<QWidget*()> next);
+
 // The caption "Kopieren" of an eye's copy button with that eye's mnemonic, so that both
 // eyes' buttons stand side by side: Alt+K for the right eye, Alt+P for the left.
 QString CopyCaption(bool rightEye);
@@ -147,7 +161,9 @@ class TChoiceList : public QComboBox {
 
 // Enter in a control of `window` moves the focus on: along the page's Enter order, else as
 // Tab would, but never off the page (after its last control comes its first). The key still
-// reaches the control. Installed on the application, it previews every key press.
+// reaches the control. Alt and a letter that no shortcut took (a disabled button's) is
+// dropped rather than typed into a text field. Installed on the application, it previews
+// every key press.
 class TEnterAsTab : public QObject {
  public:
   explicit TEnterAsTab(QWidget* window);

@@ -295,15 +295,8 @@ void TRefitPage::BuildEye(Eye& eye, QWidget* column) {
   eye.RGO = new QRadioButton(QStringLiteral("Ohne Rückgabe"), box);
   eye.RGO->setObjectName(p + QStringLiteral("RGO"));
   NameForEye(eye.RGO, QStringLiteral("Ohne Rückgabe"), right);
-  // One of the two is always chosen. Kept so by hand rather than as an exclusive group,
-  // which Tab passes as one stop: each of them is reached by Tab, and Space chooses it.
-  for (QRadioButton* choice : {eye.RGA, eye.RGO}) {
-    choice->setAutoExclusive(false);
-    connect(choice, &QRadioButton::clicked, this, [&eye, choice] {
-      choice->setChecked(true);
-      (choice == eye.RGA ? eye.RGO : eye.RGA)->setChecked(false);
-    });
-  }
+  // One of the two is always chosen.
+  NewRadioGroup({eye.RGA, eye.RGO}, box);
   eye.BtnRefitToClipboard = new QPushButton(CopyCaption(right), box);
   eye.BtnRefitToClipboard->setObjectName(p + QStringLiteral("BtnRefitToClipboard"));
   eye.BtnRefitToClipboard->setToolTip(QStringLiteral("Für Email in Zwischenablage kopieren ..."));
@@ -599,7 +592,6 @@ void TRefitPage::BtnResetRefitClick() {
     eye.resultFocus = nullptr;
     HideResults(eye);
     eye.RGA->setChecked(true);
-    eye.RGO->setChecked(false);
     eye.PanelRadius->hide();
     eye.ComboBoxHLMat->hide();
     eye.LabMaterial->hide();

@@ -488,6 +488,30 @@ TEST_F(MainFormTest, BarButtonsByKeyboard) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }));
 }
 
+// The Alt letter of a button that does not answer now (the record's buttons while no eye shows
+// a result, a hidden copy button) is not typed into the field that has the focus, where it
+// would reach the record and its file name.
+TEST_F(MainFormTest, AnUnansweredAltLetterIsNotTyped) {
+  StartShown();
+  Press(Qt::Key_Space);  // the first entry: the first-fit page
+  Press(Qt::Key_I, Qt::AltModifier);
+  ASSERT_EQ(Focused(), QStringLiteral("EditFitPatient"));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Meier"));
+  for (Qt::Key key : {Qt::Key_S, Qt::Key_D, Qt::Key_K, Qt::Key_P}) Press(key, Qt::AltModifier);
+  EXPECT_EQ(form->FindControl<QLineEdit>(QStringLiteral("EditFitPatient"))->text(), QStringLiteral("Meier"));
+  auto* rfl = form->FindControl<QLineEdit>(QStringLiteral("RAEditFitRfl"));
+  rfl->setFocus();
+  QTest::keyClicks(rfl, QStringLiteral("7,8"));
+  for (Qt::Key key : {Qt::Key_S, Qt::Key_D}) Press(key, Qt::AltModifier);
+  EXPECT_EQ(rfl->text(), QStringLiteral("7,8"));
+  // Digits still type.
+  QTest::keyClick(rfl, Qt::Key_0);
+  EXPECT_EQ(rfl->text(), QStringLiteral("7,80"));
+  EXPECT_TRUE(recordOutput.offered.empty());
+  EXPECT_EQ(recordOutput.printDialogs, 0);
+  EXPECT_TRUE(messages.log.empty());
+}
+
 // "Neu rechnen" for the next patient takes the last order copied off the clipboard, so that
 // a copy key pressed before the next result cannot leave it there to be pasted; what else the
 // practitioner put on the clipboard stays.

@@ -154,20 +154,22 @@ TEST_P(OrvekEditReadingTest, KeratometerReadingBecomesTheRadius) {
   EXPECT_EQ(events, (std::vector<std::string>{std::string("exit:") + c.after}));
   EXPECT_EQ(field->text().toStdString(), c.after);
   EXPECT_EQ(field->ConversionNote(), QString::fromUtf8(c.note));
-  EXPECT_EQ(field->toolTip(), QString::fromUtf8(c.note));
-  const QString description = *c.note ? QStringLiteral("Meridian 90°; ") + QString::fromUtf8(c.note)
-                                      : QStringLiteral("Meridian 90°");
+  // The field says from the start what it takes; a reading's note follows.
+  const QString hint = QStringLiteral("Radius in mm oder Keratometerwert in dpt (30,00 bis 60,00)");
+  const QString note = QString::fromUtf8(c.note);
+  EXPECT_EQ(field->toolTip(), note.isEmpty() ? hint : hint + u'\n' + note);
+  const QString description = QStringLiteral("Meridian 90°; ") + hint + (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
   EXPECT_EQ(field->accessibleDescription(), description);
 
   // Passing through keeps the note; a changed value takes it away, the page's own
-  // description stays.
+  // description and the hint stay.
   field->setFocus(Qt::TabFocusReason);
   QTest::keyClick(field, Qt::Key_Tab);
-  EXPECT_EQ(field->toolTip(), QString::fromUtf8(c.note));
+  EXPECT_EQ(field->toolTip(), note.isEmpty() ? hint : hint + u'\n' + note);
   field->setFocus(Qt::TabFocusReason);
   QTest::keyClick(field, Qt::Key_Backspace);
-  EXPECT_EQ(field->toolTip(), QString());
-  EXPECT_EQ(field->accessibleDescription(), QStringLiteral("Meridian 90°"));
+  EXPECT_EQ(field->toolTip(), hint);
+  EXPECT_EQ(field->accessibleDescription(), QStringLiteral("Meridian 90°; ") + hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,6 +35,9 @@ namespace {
 
 using Kind = ScriptedMessages::Kind;
 
+// What a corneal radius field says it takes.
+const QString kReadingHint = u"Radius in mm oder Keratometerwert in dpt (30,00 bis 60,00)"_s;
+
 class FirstFitPage : public OnePageTest<TFirstFitPage, kPageFirstFit> {
  protected:
   void EnterEye(const QString& eye, const QStringList& hh, const QStringList& ref) {
@@ -370,6 +373,32 @@ INSTANTIATE_TEST_SUITE_P(
                    u"RA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe"_s,
                    u"LA:\r\nQUON \r\nMat=ZYQ\r\nR0=7.85\r\nF´=-2.50\r\nDg=9.6\r\nOhne Rückgabe"_s}));
 
+// Enter after an eye's last input waits for the proposal that leaving it computes and goes
+// to the first eye that shows one, never to the buttons of an eye without one; with no
+// proposal shown, to the first value still to type.
+TEST_F(FirstFitPage, EnterAfterAnEyesLastInputGoesToAShownProposal) {
+  const QStringList hh = {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,5"_s};
+  const QStringList ref = {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s};
+  // Only the left eye typed: from its last input to its own copy button.
+  EnterEye(u"LA"_s, hh, ref);
+  EXPECT_EQ(FocusedName(), u"LABtnfitToClipboard"_s);
+  // The right eye typed after it: from its last input to its copy button, the first shown.
+  EnterEye(u"RA"_s, hh, ref);
+  EXPECT_EQ(FocusedName(), u"RABtnfitToClipboard"_s);
+  // The left eye's vertex distance refused: no proposal there, the right eye's is shown.
+  Type(u"LAEditFitHSA"_s, u"99"_s);
+  EXPECT_EQ(FocusedName(), u"LAEditFitHSA"_s);
+  EXPECT_FALSE(Shown(u"LAGroupBoxFit"_s));
+  messages.log.clear();
+  // A value deleted on the right: no proposal at all, Enter goes where a value is missing.
+  Field(u"RAEditFitSph"_s)->setFocus();
+  Field(u"RAEditFitSph"_s)->clear();
+  Type(u"RAEditFitHSA"_s, u"12"_s);
+  EXPECT_FALSE(Shown(u"RAGroupBoxFit"_s));
+  EXPECT_EQ(FocusedName(), u"LAEditFitHSA"_s);
+  EXPECT_TRUE(messages.log.empty());
+}
+
 TEST_F(FirstFitPage, TabWalksTheInputsThenTheResultBoxesInReadingOrder) {
   const char* order[] = {"RAEditFitHSA", "LAEditFitRfl"};
   EXPECT_EQ(Field(QString::fromUtf8(order[0]))->nextInFocusChain()->objectName(), QString::fromUtf8(order[1]));
@@ -408,13 +437,20 @@ TEST_F(FirstFitPage, CopyByTheButtonsAltLetter) {
 }
 
 // A keratometer's readings in dioptres, typed into the radius fields, give the proposal of
-// the radii they stand for; each field tells what it made of its reading.
+// the radii they stand for; each field says from the start that it takes them, and tells
+// what it made of its reading.
 TEST_F(FirstFitPage, KeratometerReadingsInDioptres) {
+  for (const QString& eye : {u"RA"_s, u"LA"_s}) {
+    for (const QString& name : {eye + u"EditFitRfl"_s, eye + u"EditFitRst"_s}) {
+      EXPECT_EQ(Field(name)->toolTip(), kReadingHint) << name.toStdString();
+      EXPECT_EQ(Field(name)->accessibleDescription(), kReadingHint) << name.toStdString();
+    }
+  }
   EnterEye(u"RA"_s, {u"43,25"_s, u"44,41"_s, u"0"_s, u"0,45"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
   EXPECT_EQ(Text(u"RAEditFitRfl"_s), u"7.80"_s);
   EXPECT_EQ(Text(u"RAEditFitRst"_s), u"7.60"_s);
-  EXPECT_EQ(Field(u"RAEditFitRfl"_s)->toolTip(), u"43,25 dpt → 7,80 mm"_s);
-  EXPECT_EQ(Field(u"RAEditFitRst"_s)->accessibleDescription(), u"44,41 dpt → 7,60 mm"_s);
+  EXPECT_EQ(Field(u"RAEditFitRfl"_s)->toolTip(), kReadingHint + u"\n43,25 dpt → 7,80 mm"_s);
+  EXPECT_EQ(Field(u"RAEditFitRst"_s)->accessibleDescription(), kReadingHint + u"; 44,41 dpt → 7,60 mm"_s);
   EXPECT_EQ(Text(u"RAEditFitHHAstig"_s), u"-1,27"_s);
   EXPECT_EQ(Text(u"RAEditFitR0fl"_s), u"7,85"_s);
   EXPECT_TRUE(messages.log.empty());
@@ -422,13 +458,14 @@ TEST_F(FirstFitPage, KeratometerReadingsInDioptres) {
   EnterEye(u"LA"_s, {u"44,41"_s, u"43,25"_s}, {});
   EXPECT_EQ(Text(u"LAEditFitRfl"_s), u"7,80"_s);
   EXPECT_EQ(Text(u"LAEditFitRst"_s), u"7,60"_s);
-  EXPECT_EQ(Field(u"LAEditFitRfl"_s)->toolTip(), u""_s);
-  // Around the readings the range message stays.
-  Type(u"RAEditFitRfl"_s, u"25"_s);
+  EXPECT_EQ(Field(u"LAEditFitRfl"_s)->toolTip(), kReadingHint);
+  // Around the readings the range message stays, and says that readings are taken too.
+  Type(u"RAEditFitRfl"_s, u"29,99"_s);
   ASSERT_EQ(messages.Texts(Kind::Error).size(), 1u);
   EXPECT_EQ(messages.Texts(Kind::Error)[0],
-            u"Der angegebene Wert für [Radius flach] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00"_s);
-  EXPECT_EQ(Field(u"RAEditFitRfl"_s)->toolTip(), u""_s);
+            u"Der angegebene Wert für [Radius flach] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00\n"
+            u"Keratometerwerte von 30,00 bis 60,00 dpt werden ebenfalls angenommen."_s);
+  EXPECT_EQ(Field(u"RAEditFitRfl"_s)->toolTip(), kReadingHint);
 }
 
 TEST_F(FirstFitPage, UnreadableTextIsReportedAndEmptied) {

@@ -815,6 +815,9 @@ TEST_F(RefitPage, ResetRestoresTheStartState) {
     // The next patient's order is "Mit Rückgabe" until chosen otherwise.
     EXPECT_TRUE(form->FindControl<QRadioButton>(eye + u"RGA"_s)->isChecked()) << eye.toStdString();
     EXPECT_FALSE(form->FindControl<QRadioButton>(eye + u"RGO"_s)->isChecked()) << eye.toStdString();
+    // Tab reaches the choice on the button chosen again.
+    EXPECT_TRUE(form->FindControl<QRadioButton>(eye + u"RGA"_s)->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(form->FindControl<QRadioButton>(eye + u"RGO"_s)->focusPolicy() & Qt::TabFocus);
   }
   EXPECT_TRUE(messages.log.empty());
   // The over-refraction is complete again once sphere and vertex distance are typed.
@@ -855,17 +858,36 @@ TEST_F(RefitPage, TypedWithEnterAlone) {
   EXPECT_EQ(Focused(), u"LAComboBoxMLTyp"_s);
   Field(u"RAEditDGRZ"_s)->setFocus();
   QApplication::processEvents();
-  for (const char* next : {"RABtnRefitAccount", "RARGA", "RARGO", "RABtnRefitToClipboard", "LAComboBoxMLTyp"}) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(Focused(), QString::fromUtf8(next));
-    // Space chooses the return, and a second Space keeps it chosen.
-    if (Focused() == u"RARGO"_s) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-      EXPECT_TRUE(form->FindControl<QRadioButton>(u"RARGO"_s)->isChecked());
-      EXPECT_FALSE(form->FindControl<QRadioButton>(u"RARGA"_s)->isChecked());
-    }
-  }
+  // The return choice is one stop for Tab, on the chosen button; the arrow keys move the
+  // choice, Space keeps it, and Shift+Tab comes back to the button chosen.
+  auto* withReturn = form->FindControl<QRadioButton>(u"RARGA"_s);
+  auto* withoutReturn = form->FindControl<QRadioButton>(u"RARGO"_s);
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+    QApplication::processEvents();
+  };
+  key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), u"RABtnRefitAccount"_s);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), u"RARGA"_s);
+  key(Qt::Key_Right);
+  EXPECT_EQ(Focused(), u"RARGO"_s);
+  EXPECT_TRUE(withoutReturn->isChecked());
+  EXPECT_FALSE(withReturn->isChecked());
+  key(Qt::Key_Space);
+  EXPECT_TRUE(withoutReturn->isChecked());
+  key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), u"RABtnRefitToClipboard"_s);
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(Focused(), u"RARGO"_s);
+  key(Qt::Key_Up);
+  EXPECT_TRUE(withReturn->isChecked());
+  key(Qt::Key_Down);
+  EXPECT_TRUE(withoutReturn->isChecked());
+  key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), u"RABtnRefitToClipboard"_s);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), u"LAComboBoxMLTyp"_s);
   Click(u"RABtnRefitToClipboard"_s);
   EXPECT_TRUE(ClipboardText().endsWith(u"\r\nOhne Rückgabe"_s));
   // After the left eye's last input, Enter leads to the shown result's copy button.
@@ -1199,3 +1221,17 @@ TEST_F(RefitPage, AccountFollowsTheLens) {
 }
 
 }  // namespace
+
+// A screen reader announces the return choice as what it is: two radio buttons of which one
+// is chosen, for its eye.
+TEST_F(RefitPage, ReturnChoiceIsAnnouncedAsRadioButtons) {
+  for (const QString& eye : {u"RA"_s, u"LA"_s}) {
+    for (const QString& name : {eye + u"RGA"_s, eye + u"RGO"_s}) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(form->FindControl<QRadioButton>(name));
+      ASSERT_NE(a, nullptr) << name.toStdString();
+      EXPECT_EQ(a->role(), QAccessible::RadioButton) << name.toStdString();
+      EXPECT_TRUE(a->state().checkable) << name.toStdString();
+      EXPECT_EQ(a->state().checked, name.endsWith(u"RGA"_s)) << name.toStdString();
+    }
+  }
+}

@@ -131,7 +131,8 @@ TEST_P(TopographyExample, TypedWithEnterShowsEveryValue) {
   EXPECT_EQ(Text(eye + u"EditEm"_s), u"0,47"_s);
   EXPECT_EQ(Labels(eye, "Label"), c.directions);
   EXPECT_EQ(Labels(eye, "LabelExz"), c.directions);
-  EXPECT_EQ(Control(eye + u"EditRs2"_s)->accessibleDescription(), u"Meridian "_s + c.directions[1]);
+  EXPECT_EQ(Control(eye + u"EditRs2"_s)->accessibleDescription(),
+            u"Meridian "_s + c.directions[1] + u"; Radius in mm oder Keratometerwert in dpt (30,00 bis 60,00)"_s);
 
   auto* img = Control<TImageRadius>(eye + u"ImageRad"_s);
   EXPECT_FALSE(img->isHidden());
@@ -188,7 +189,9 @@ TEST_F(TopographyPage, SagittalRadiiLabelledByTheirMeridianFromTheStart) {
       for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         const QString spoken = u"Meridian "_s + c.meridians[static_cast<size_t>(i)];
-        EXPECT_EQ(Control(eye + u"EditRs"_s + n)->accessibleDescription(), spoken) << what;
+        EXPECT_EQ(Control(eye + u"EditRs"_s + n)->accessibleDescription(),
+                  spoken + u"; Radius in mm oder Keratometerwert in dpt (30,00 bis 60,00)"_s)
+            << what;
         EXPECT_EQ(Control(eye + u"EditE"_s + n)->accessibleDescription(), spoken) << what;
       }
     }
@@ -247,10 +250,11 @@ TEST_F(TopographyPage, RefusedInputIsReportedAndEmptied) {
       {"RAEditMw", "40",
        "Der angegebene Wert für [Messwinkel] ist außerhalb des zulässigen Bereichs von 15,00 bis 35,00"},
       {"RAEditRs1", "7,8,0",
-       "Der angegebene Wert für [Sagittalradius 1] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00"},
+       "Der angegebene Wert für [Sagittalradius 1] ist außerhalb des zulässigen Bereichs von 5,00 bis 20,00\n"
+       "Keratometerwerte von 30,00 bis 60,00 dpt werden ebenfalls angenommen."},
       {"RAEditRfl", "4,99",
        "Der angegebene Wert für [Topometrie Radius flach] ist außerhalb des zulässigen Bereichs von 5,00 "
-       "bis 20,00"},
+       "bis 20,00\nKeratometerwerte von 30,00 bis 60,00 dpt werden ebenfalls angenommen."},
   };
   for (const auto& c : cases) {
     EnterEye(u"RA"_s, kExample);
@@ -408,11 +412,12 @@ TEST_F(TopographyPage, RadiiTypedAsKeratometerReadings) {
   EXPECT_EQ(Texts(u"LA"_s, "EditE"), expected);
   EXPECT_EQ(Text(u"LAEditEm"_s), em);
   EXPECT_EQ(Text(u"LAEditRs2"_s), u"7.90"_s);
-  EXPECT_EQ(Control(u"LAEditRs2"_s)->accessibleDescription(), u"Meridian 90°; 42,72 dpt → 7,90 mm"_s);
-  EXPECT_EQ(Control(u"LAEditRst"_s)->toolTip(), u"44,41 dpt → 7,60 mm"_s);
+  const QString hint = u"Radius in mm oder Keratometerwert in dpt (30,00 bis 60,00)"_s;
+  EXPECT_EQ(Control(u"LAEditRs2"_s)->accessibleDescription(), u"Meridian 90°; "_s + hint + u"; 42,72 dpt → 7,90 mm"_s);
+  EXPECT_EQ(Control(u"LAEditRst"_s)->toolTip(), hint + u"\n44,41 dpt → 7,60 mm"_s);
   // The axis moves the meridians; the note stays with its value.
   Type(u"LAEditAflm"_s, u"90"_s);
-  EXPECT_EQ(Control(u"LAEditRs2"_s)->accessibleDescription(), u"Meridian 180°; 42,72 dpt → 7,90 mm"_s);
+  EXPECT_EQ(Control(u"LAEditRs2"_s)->accessibleDescription(), u"Meridian 180°; "_s + hint + u"; 42,72 dpt → 7,90 mm"_s);
   EXPECT_TRUE(messages.log.empty());
 }
 
