@@ -1,9 +1,12 @@
 // A long random use of the whole window: key presses into whatever has the focus (digits,
 // both decimal separators, signs, letters, Enter, Tab, Escape, arrows), whole values typed
 // into random fields or into all empty fields of a page, clicks on random visible
-// controls and page switches, with every message answered by script. It fails when the program crashes, when a sanitizer reports
-// (in a sanitizer build), or when a visible text or a message shows a number that is not
-// finite.
+// controls and page switches, the "Rechenweg" windows opened, used and closed while the
+// inputs change, the fitting record saved and printed (into a file, cancelled, or into a
+// place that cannot be written) and pages reset, with every message and dialog answered by
+// script. It fails when the program crashes, when a sanitizer reports (in a sanitizer
+// build), when the window closes, or when a visible text, an open account or a message
+// shows a number that is not finite.
 //
 // The seed is printed; QUON_MONKEY_SEED=<seed> repeats a run, QUON_MONKEY_EVENTS=<n> sets
 // the number of events (default 4000).
@@ -17,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -46,8 +50,20 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
 
 class Monkey {
  public:
-  Monkey(TMainForm& form, ScriptedMessages& messages, std::uint64_t seed)
-      : form_(form), messages_(messages), random_(seed) {}
+  Monkey(TMainForm& form, ScriptedMessages& messages, ScriptedRecordOutput& output, const QString& folder,
+         std::uint64_t seed)
+      : form_(form), messages_(messages), output_(output), folder_(folder), random_(seed) {}
+
+  // How often an account window was found open, a record offered for saving and printed.
+  struct Counts {
+    std::uint64_t accountsOpen = 0;
+    std::uint64_t saveDialogs = 0;
+    std::uint64_t printDialogs = 0;
+  };
+  Counts Seen() const {
+    return {accountsSeen_, static_cast<std::uint64_t>(output_.offered.size()),
+            static_cast<std::uint64_t>(output_.printDialogs)};
+  }
 
   // One random event.
   void Act() {
@@ -59,17 +75,27 @@ class Monkey {
       QTest::keyClick(target, keys[Pick(4)]);
       return;
     }
+    if (QWidget* account = OpenAccountInFront()) {
+      ++accountsSeen_;
+      if (Pick(3) != 0) return UseAccount(account);
+    }
     const int kind = static_cast<int>(Pick(100));
-    if (kind < 40) {
+    if (kind < 36) {
       PressKey();
-    } else if (kind < 65) {
+    } else if (kind < 58) {
       TypeValue();
-    } else if (kind < 85) {
+    } else if (kind < 74) {
       ClickControl();
-    } else if (kind < 95) {
+    } else if (kind < 82) {
       FillPage();
-    } else {
+    } else if (kind < 87) {
       SwitchPage();
+    } else if (kind < 94) {
+      OpenAccount();
+    } else if (kind < 99) {
+      RecordAction();
+    } else {
+      QTest::keyClick(Focused(), Qt::Key_F5);  // "Neu rechnen" where the page has it
     }
   }
 
@@ -82,6 +108,7 @@ class Monkey {
       if (!w->isVisible()) continue;
       QString text;
       if (auto* edit = qobject_cast<QLineEdit*>(w)) text = edit->text();
+      else if (auto* account = qobject_cast<QPlainTextEdit*>(w)) text = account->toPlainText();
       else if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
       else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
       else if (auto* list = qobject_cast<QComboBox*>(w)) text = list->currentText();
@@ -203,6 +230,71 @@ class Monkey {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
   }
 
+  // The "Rechenweg" window in front, if one is open and active.
+  QWidget* OpenAccountInFront() const {
+    QWidget* active = QApplication::activeWindow();
+    return active && active != &form_ && active->isVisible() && active->inherits("TAccountView") ? active : nullptr;
+  }
+
+  // An eye's "Rechenweg" opened by its Alt letter, its button, or the button's Space.
+  void OpenAccount() {
+    const int how = static_cast<int>(Pick(3));
+    if (how == 0) {
+      QTest::keyClick(Focused(), Pick(2) ? Qt::Key_R : Qt::Key_E, Qt::AltModifier);
+      return;
+    }
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* b : form_.findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->isEnabled() && b->objectName().endsWith(QLatin1String("Account"))) buttons.push_back(b);
+    if (buttons.empty()) return PressKey();
+    QAbstractButton* b = buttons[Pick(buttons.size())];
+    if (how == 1) {
+      QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    } else {
+      b->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(b, Qt::Key_Space);
+    }
+  }
+
+  // In an open "Rechenweg": read on, select, copy, or close it by Escape, its button or
+  // its Alt letter, or go back to the window and type on there.
+  void UseAccount(QWidget* account) {
+    QWidget* target = account->focusWidget() ? account->focusWidget() : account;
+    switch (Pick(9)) {
+      case 0: QTest::keyClick(target, Qt::Key_Escape); return;
+      case 1: QTest::keyClick(target, Qt::Key_S, Qt::AltModifier); return;
+      case 2: QTest::keyClick(target, Qt::Key_K, Qt::AltModifier); return;
+      case 3: QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier); return;
+      case 4: QTest::keyClick(target, Qt::Key_Tab); return;
+      case 5: QTest::keyClick(target, Qt::Key_PageDown); return;
+      case 6:
+        if (auto* close = account->findChild<QAbstractButton*>(account->objectName() + QLatin1String("Close")))
+          QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        return;
+      default:
+        QApplication::setActiveWindow(&form_);
+        if (Pick(2)) TypeValue();
+        return;
+    }
+  }
+
+  // The fitting record saved or printed, by the buttons' keys, into a file, into a place
+  // that cannot be written, or with the dialog cancelled.
+  void RecordAction() {
+    if (Pick(2)) FillPage();  // most often with a result to record
+    switch (Pick(3)) {
+      case 0: output_.saveAs.reset(); break;
+      case 1: output_.saveAs = folder_ + QStringLiteral("/Protokoll.pdf"); break;
+      default: output_.saveAs = folder_ + QStringLiteral("/fehlt/Protokoll.pdf"); break;
+    }
+    output_.printTo = Pick(3) == 0 ? QString() : folder_ + QStringLiteral("/Druck.pdf");
+    switch (Pick(3)) {
+      case 0: QTest::keyClick(Focused(), Qt::Key_S, Qt::AltModifier); return;
+      case 1: QTest::keyClick(Focused(), Qt::Key_D, Qt::AltModifier); return;
+      default: QTest::keyClick(Focused(), Qt::Key_P, Qt::ControlModifier); return;
+    }
+  }
+
   void SwitchPage() {
     QTabBar* bar = form_.PageControl()->tabBar();
     std::vector<int> shown;
@@ -218,7 +310,10 @@ class Monkey {
 
   TMainForm& form_;
   ScriptedMessages& messages_;
+  ScriptedRecordOutput& output_;
+  QString folder_;
   std::mt19937_64 random_;
+  std::uint64_t accountsSeen_ = 0;
 };
 
 TEST(MonkeyTest, RandomUseOfTheWholeWindowShowsOnlyFiniteNumbers) {
@@ -248,7 +343,7 @@ TEST(MonkeyTest, RandomUseOfTheWholeWindowShowsOnlyFiniteNumbers) {
   QApplication::setActiveWindow(form.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
-  Monkey monkey(*form, messages, seed);
+  Monkey monkey(*form, messages, recordOutput, dir.path(), seed);
   for (std::uint64_t i = 1; i <= events; ++i) {
     monkey.Act();
     if (i % 16 == 0 || i == events) {
@@ -258,6 +353,9 @@ TEST(MonkeyTest, RandomUseOfTheWholeWindowShowsOnlyFiniteNumbers) {
       ASSERT_TRUE(form->isVisible()) << "the window closed after event " << i << " of seed " << seed;
     }
   }
+  const Monkey::Counts seen = monkey.Seen();
+  std::cout << "Events with a Rechenweg window open: " << seen.accountsOpen << ", save dialogs: " << seen.saveDialogs
+            << ", print dialogs: " << seen.printDialogs << std::endl;
   form.reset();
   QDir::setCurrent(savedDir);
 }
