@@ -5,7 +5,9 @@
 #   render/  no widget header (Qt Widgets, Qt Print Support, gui/) and nothing of cli/
 #   cli/     no widget header (Qt Widgets, Qt Print Support, gui/)
 #   gui/     nothing of cli/; controls/ includes nothing of pages/, media/ or app/, pages/
-#            nothing of media/ or app/, media/ nothing of pages/ or app/
+#            nothing of media/ or app/, media/ nothing of pages/ or app/, and app/ nothing of
+#            pages/ but in its table of pages (app/PageTable.cpp), which builds the pages
+#            and connects them
 # A header of a layer is named as its include root gives it (gui/pages/PageHost.h is
 # "pages/PageHost.h"). QT_WIDGETS_HEADERS, when given, is Qt's QtWidgets include folder:
 # every header there and in QtPrintSupport beside it counts as a widget header.
@@ -32,11 +34,16 @@ endif()
 set(widget_pattern "^(QtWidgets|QtPrintSupport)/")
 
 set(failed "")
-# check(<folder> <why> PATTERN <regex of included names> HEADERS <forbidden names…>)
+# check(<folder> <why> PATTERN <regex of included names> HEADERS <forbidden names…>
+#       [EXCEPT <files relative to the root…>])
 function(check folder why)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PATTERN" "HEADERS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PATTERN" "HEADERS;EXCEPT")
   file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(f IN LISTS files)
+    file(RELATIVE_PATH relative "${ROOT}" "${f}")
+    if(relative IN_LIST arg_EXCEPT)
+      continue()
+    endif()
     file(STRINGS "${f}" includes REGEX "^#include +[<\"][^>\"]+[>\"]")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^#include +[<\"]([^>\"]+)[>\"].*" "\\1" name "${line}")
@@ -64,6 +71,8 @@ check(gui "the widgets include nothing of the command line" HEADERS ${cli_header
 check(gui/controls "the controls build on no page, dialog or window" PATTERN "^(pages|media|app)/")
 check(gui/pages "the pages reach the window only through the page host" PATTERN "^(media|app)/")
 check(gui/media "the dialogs build on no page or window" PATTERN "^(pages|app)/")
+check(gui/app "the window knows the pages only in its table of pages" PATTERN "^pages/"
+  EXCEPT gui/app/PageTable.cpp)
 
 if(failed)
   message(FATAL_ERROR "Includes against the layers:\n${failed}")

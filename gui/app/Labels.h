@@ -1,9 +1,18 @@
 #pragma once
-// Small label kinds of the main window: a text that reacts to clicks, and a text with
-// a small "®" label sitting in the gap after its product word.
+// Small label kinds of the information pages: a heading's font, a text that reacts to
+// clicks, and a text with a small "®" label sitting in the gap after its product word.
 
+#include <QFont>
 #include <QLabel>
 #include <QMouseEvent>
+
+// The bold Tahoma of the information pages' headings.
+inline QFont HeadingFont(int pixelSize) {
+  QFont f(QStringLiteral("Tahoma"));
+  f.setBold(true);
+  f.setPixelSize(pixelSize);
+  return f;
+}
 
 // A label that acts like a link: a left click emits Clicked().
 class TClickLabel : public QLabel {
@@ -24,14 +33,16 @@ class TClickLabel : public QLabel {
   }
 };
 
-// A one-line label whose child `Mark` (a small label) stands right after `prefix`, the
-// part of the text up to the product word. The mark follows the label's font and size.
+// A one-line label whose child `Mark` (a small label "®", named "LabelTM" and its number
+// `markNumber`, 1 to 6) stands right after `prefix`, the part of the text up to the product
+// word. The mark follows the label's font and size.
 class TMarkedLabel : public QLabel {
   Q_OBJECT
 
  public:
-  TMarkedLabel(const QString& text, const QString& prefix, QWidget* parent = nullptr)
-      : QLabel(text, parent), fPrefix(prefix), Mark(new QLabel(QStringLiteral("#"), this)) {
+  TMarkedLabel(const QString& text, const QString& prefix, int markNumber, QWidget* parent = nullptr)
+      : QLabel(text, parent), fPrefix(prefix), Mark(new QLabel(QStringLiteral("®"), this)) {
+    Mark->setObjectName(QStringLiteral("LabelTM%1").arg(markNumber));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Mark->setAttribute(Qt::WA_TransparentForMouseEvents);

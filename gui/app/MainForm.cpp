@@ -1,16 +1,9 @@
 #include "app/MainForm.h"
 
-#include "pages/FirstFitPage.h"
-#include "pages/PageSupport.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -20,24 +13,24 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
 
 #include "app/Glyphs.h"
-#include "app/Labels.h"
+#include "app/PageControl.h"
 #include "app/PageTexts.h"
 #include "app/RecordDialogs.h"
-#include "controls/Messages.h"
-#include "app/PageControl.h"
 #include "app/Version.h"
+#include "app/info/ContactPage.h"
+#include "controls/KeyboardFlow.h"
+#include "controls/Messages.h"
+#include "controls/OrderClipboard.h"
 #include "controls/OrvekEdit.h"
+#include "controls/RangeReport.h"
 #include "media/MaterialFiles.h"
-#include "workflows/Common.h"
 
 namespace {
 
@@ -124,6 +117,8 @@ TMainForm::TMainForm(const TMainFormOptions& options, QWidget* parent)
 
   resize(907, 655);
 
+  // The version text is there before any page that shows it is built.
+  fVersionText = QStringLiteral("Ver ") + GetVersion() + QStringLiteral("  vom ") + BuildDate();
   FormCreate();
   // From now on a page is built when it comes to the front, and the others after the
   // window's first frame (the page control paints in every frame).
@@ -192,8 +187,7 @@ void TMainForm::CreatePageControl(QWidget* parent) {
     fPageControl->addTab(page, QString::fromUtf8(row.caption));
   }
   // The start page is the one page built with the window.
-  fBuilt[kPageInformation] = TBuild::Built;
-  CreateInformationPage(fPageControl->widget(kPageInformation));
+  MakePage(kPageInformation);
   connect(pageControl, &TPageControl::PageAboutToShow, this, [this](int index) {
     if (fBuildOnDemand) BuildPage(index);
     // Before the page is shown, so that the focus moves once, straight to its entry.
@@ -221,7 +215,7 @@ void TMainForm::MakePage(int index) {
   state = TBuild::Building;
   QWidget* page = fPageControl->widget(index);
   // Calculation pages build their controls into Page(index) and register their reset.
-  PageTable()[static_cast<size_t>(index)].build(*this, page);
+  fPageObjects[static_cast<size_t>(index)] = PageTable()[static_cast<size_t>(index)].build(*this, page);
   state = TBuild::Built;
   // A hidden page does not pass its new size on to the page stack; the window's minimum
   // size covers every page, built or not yet shown.
@@ -299,9 +293,16 @@ void TMainForm::StepPage(int step) {
   }
 }
 
-void TMainForm::TransferKeratometry(TEye eye, const TKeratometry& values) {
-  BuildPage(kPageFirstFit);
-  fFirstFitPage->TakeKeratometry(eye, values);
+QObject* TMainForm::PageObject(int index) const {
+  if (index < 0 || index >= kPageCount) return nullptr;
+  BuildPage(index);
+  return fPageObjects[static_cast<size_t>(index)];
+}
+
+QTextEdit* TMainForm::ClipBoardBox() {
+  // The box lives on the contact page.
+  auto* contact = qobject_cast<TContactPage*>(PageObject(kPageContact));
+  return contact ? contact->ClipBoardBox() : nullptr;
 }
 
 void TMainForm::SetTabShown(int index, bool shown) {
@@ -321,9 +322,8 @@ void TMainForm::SetView(std::int32_t value) {
 
 void TMainForm::SetFilmActive(bool value) {
   fFilmActive = value;
-  fLabelFilm->setVisible(value);
-  fBtnFilm->setVisible(value);
   SetTabShown(kPageVideo, value);
+  emit FilmActiveChanged(value);
 }
 
 void TMainForm::BtnBackClick(int page) { SetView(page); }
@@ -381,13 +381,9 @@ QString TMainForm::BuildDate() const {
 void TMainForm::FormCreate() {
   SetView(kPageFirstFit);
 
-  const QString version = GetVersion();
-  const QString date = BuildDate();
   setWindowTitle(QStringLiteral("QUON®-Zavurov") + QString(5, QLatin1Char(' ')) + CopyrightNotice() +
-                 QString(9, QLatin1Char(' ')) + QStringLiteral("Ver ") + version +
-                 QStringLiteral("          Build ") + date);
-  fVersionText = QStringLiteral("Ver ") + version + QStringLiteral("  vom ") + date;
-  if (fLabelVersion) fLabelVersion->setText(fVersionText);
+                 QString(9, QLatin1Char(' ')) + QStringLiteral("Ver ") + GetVersion() +
+                 QStringLiteral("          Build ") + BuildDate());
 
   SetView(kPageInformation);
 
@@ -403,9 +399,6 @@ void TMainForm::FormCreate() {
   ShowPage(kPageInformation);
 
   SetFilmActive(!media::FindMaterial(media::kProgramVideo).isEmpty());
-
-  for (QLabel* mark : fTrademarks)
-    if (mark) mark->setText(QStringLiteral("®"));
   fCreated = true;
 }
 

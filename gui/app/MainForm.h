@@ -5,10 +5,10 @@
 // clicked control stands for, reports values out of range and moves the focus on with
 // Enter.
 //
-// Calculation pages plug in through TPageHost (pages/PageHost.h), which this window
+// Calculation pages plug in through TPageHost (controls/PageHost.h), which this window
 // implements: a page builds its controls on Page(index), registers its reset and connects
-// its fields to the shared out-of-range handling; the window hands the topography page's
-// transfers to the first-fit page.
+// its fields to the shared out-of-range handling. What passes between pages, and from the
+// information pages to the navigation, goes by signals that the table of pages connects.
 //
 // Only the start page is built with the window, so the window appears sooner; the other
 // pages build their controls (BuildPage() in MainForm.cpp) one by one once the window has
@@ -35,18 +35,13 @@
 #include <memory>
 
 #include "app/PageTable.h"
-#include "pages/PageHost.h"
+#include "controls/PageHost.h"
 
-class QLabel;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTextEdit;
-class QToolButton;
-class TMarkedLabel;
 class TMessages;
-class TEnterAsTab;
-class TFirstFitPage;
 class TOrvekEdit;
 class TRecordOutput;
 
@@ -82,22 +77,22 @@ class TMainForm : public QMainWindow, public TPageHost {
   void ConnectOutOfRange(TOrvekEdit* field) override;
   void BringToFront(int index) override { ShowPage(index, false); }
   int PageInFront() const override;
-  QTextEdit* ClipBoardBox() override {
-    BuildPage(kPageContact);  // the box lives there
-    return fEditClipBoard;
-  }
-  void TransferKeratometry(TEye eye, const TKeratometry& values) override;
+  QTextEdit* ClipBoardBox() override;
   TRecordOutput& RecordOutput() override { return *fRecordOutput; }
+
+  // The page object of page `index` as its row built it (built first if need be), or
+  // nullptr for an index out of range.
+  QObject* PageObject(int index) const;
+  // The program's file, whose modification date the caption shows, and the version text
+  // of the program information page ("Ver " + version + "  vom " + date).
+  QString ProgramFile() const { return fProgramFile; }
+  QString VersionText() const { return fVersionText; }
 
   // The next page with a shown tab (step 1) or the one before (step -1) to the front, as a
   // click on its tab brings it.
   void StepPage(int step);
 
   QTabWidget* PageControl() const { return fPageControl; }
-  TFirstFitPage* FirstFitPage() const {
-    BuildPage(kPageFirstFit);
-    return fFirstFitPage;
-  }
 
   // Handlers of the information material (film button, video and document entries).
   struct TMediaHooks {
@@ -131,21 +126,19 @@ class TMainForm : public QMainWindow, public TPageHost {
   // The copyright notice in the window caption.
   static QString CopyrightNotice();
 
+ signals:
+  // The program video was looked for: whether its film and page are offered.
+  void FilmActiveChanged(bool active);
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The rows of the pages, in the order of their tabs.
-  static const std::array<TPageRow, kPageCount>& PageTable();
   static bool HasReset(int index);
 
   void CreateButtonBar(QWidget* parent);
   void CreatePageControl(QWidget* parent);
-  void CreateInformationPage(QWidget* page);
-  void CreateProgramPage(QWidget* page);
-  void CreateContactPage(QWidget* page);
-  void CreateVideoPage(QWidget* page);
   // Builds the controls of page `index` unless it has them (logically const: a page is
   // complete for every caller, built or not).
   void BuildPage(int index) const;
@@ -161,7 +154,6 @@ class TMainForm : public QMainWindow, public TPageHost {
   void FocusPageEntry();
   void SetTabShown(int index, bool shown);
   QString BuildDate() const;
-  TMarkedLabel* NewMarkedLabel(const QString& text, const QString& prefix, int markIndex, QWidget* parent);
 
   std::int32_t fView = 0;
   bool fFilmActive = false;
@@ -174,7 +166,7 @@ class TMainForm : public QMainWindow, public TPageHost {
   QString fProgramFile;
   std::array<TPageReset, kPageCount> fPageResets;
   TMediaHooks fMediaHooks;
-  TFirstFitPage* fFirstFitPage = nullptr;
+  std::array<QObject*, kPageCount> fPageObjects{};  // as the rows built them
   bool fChangingPage = false;
   bool fFocusEntryOnShow = true;  // a page coming to the front gets the focus on its entry
   bool fShownOnce = false;
@@ -182,16 +174,11 @@ class TMainForm : public QMainWindow, public TPageHost {
   std::array<TBuild, kPageCount> fBuilt{};
   bool fBuildOnDemand = false;  // pages coming to the front are built (after the start)
   bool fCreated = false;        // FormCreate() has run
-  QString fVersionText;         // LabelVersion's text, for a program page built later
+  QString fVersionText;         // LabelVersion's text
 
   QTabWidget* fPageControl = nullptr;
   QPushButton* fBtnClose = nullptr;
   QPushButton* fSpeedBtnBack = nullptr;
   QPushButton* fBtnReset = nullptr;
-  QToolButton* fBtnFilm = nullptr;
-  QLabel* fLabelFilm = nullptr;
-  QLabel* fLabelVersion = nullptr;
-  QTextEdit* fEditClipBoard = nullptr;
   QStatusBar* fStatusBar = nullptr;
-  std::array<QLabel*, 6> fTrademarks{};
 };

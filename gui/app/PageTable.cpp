@@ -1,22 +1,63 @@
-// The table of the window's pages, in the order of their tabs (and of TPageIndex).
+// The table of the window's pages, in the order of their tabs (and of their indices). The
+// one place of the window's floor that knows the page classes: it builds them and connects
+// the topography page's transfer to the first-fit page, and the information pages'
+// entries to the window's navigation and media hooks.
 #include "app/PageTable.h"
 
-#include <QLabel>
+#include <QObject>
 
 #include <array>
 
 #include "app/MainForm.h"
-#include "pages/ConverterPages.h"
+#include "app/info/ContactPage.h"
+#include "app/info/InformationPage.h"
+#include "app/info/MaterialPage.h"
+#include "app/info/ProgramPage.h"
 #include "pages/FirstFitPage.h"
+#include "pages/HsaPage.h"
+#include "pages/Keratometry.h"
+#include "pages/QWertPage.h"
 #include "pages/RefitPage.h"
 #include "pages/TopographyPage.h"
 
-const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
+namespace {
+
+QObject* BuildTopography(TMainForm& form, QWidget*) {
+  auto* topography = new TTopographyPage(form, &form);
+  // The first-fit page takes the transfer, built first if need be.
+  QObject::connect(topography, &TTopographyPage::KeratometryForFirstFit, &form,
+                   [&form](TEye eye, const TKeratometry& values) {
+                     if (auto* firstFit = qobject_cast<TFirstFitPage*>(form.PageObject(kPageFirstFit)))
+                       firstFit->TakeKeratometry(eye, values);
+                   });
+  return topography;
+}
+
+QObject* BuildInformation(TMainForm& form, QWidget* page) {
+  auto* information = new TInformationPage(page, &form);
+  QObject::connect(information, &TInformationPage::ButtonClicked, &form, &TMainForm::BtnBackClick);
+  QObject::connect(information, &TInformationPage::TextClicked, &form, &TMainForm::LabelClick);
+  QObject::connect(information, &TInformationPage::FilmClicked, &form, &TMainForm::BtnFilmClick);
+  QObject::connect(&form, &TMainForm::FilmActiveChanged, information, &TInformationPage::SetFilmShown);
+  information->SetFilmShown(form.FilmActive());
+  return information;
+}
+
+QObject* BuildMaterial(TMainForm& form, QWidget* page) {
+  auto* material = new TMaterialPage(page, &form);
+  QObject::connect(material, &TMaterialPage::VideoClicked, &form, &TMainForm::ImageClick);
+  QObject::connect(material, &TMaterialPage::DocumentClicked, &form, &TMainForm::ImagePDFClick);
+  return material;
+}
+
+}  // namespace
+
+const std::array<TPageRow, kPageCount>& PageTable() {
   static constexpr std::array<TPageRow, kPageCount> kTable = {{
       {.index = kPageFirstFit,
        .name = "TabSheetFirstFit",
        .caption = "Anpassvorschlag",
-       .build = [](TMainForm& form, QWidget*) { form.fFirstFitPage = new TFirstFitPage(form, &form); },
+       .build = [](TMainForm& form, QWidget*) -> QObject* { return new TFirstFitPage(form, &form); },
        .resetOrder = 2,
        .buildOrder = 4,
        .tab = TPageTab::Shown,
@@ -28,7 +69,7 @@ const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
       {.index = kPageRefit,
        .name = "TabSheetRefit",
        .caption = "Formstabile Rezeptlinse",
-       .build = [](TMainForm& form, QWidget*) { new TRefitPage(form, &form); },
+       .build = [](TMainForm& form, QWidget*) -> QObject* { return new TRefitPage(form, &form); },
        .resetOrder = 1,
        .buildOrder = 5,
        .tab = TPageTab::Shown,
@@ -40,7 +81,7 @@ const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
       {.index = kPageTopographie,
        .name = "TabSheetTopographie",
        .caption = "HH-Topometrie",
-       .build = [](TMainForm& form, QWidget*) { new TTopographyPage(form, &form); },
+       .build = BuildTopography,
        .resetOrder = 3,
        .buildOrder = 6,
        .tab = TPageTab::Shown,
@@ -52,7 +93,7 @@ const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
       {.index = kPageHSA,
        .name = "TabSheetHSA",
        .caption = "HSA-Umrechnung",
-       .build = [](TMainForm& form, QWidget*) { new THsaPage(form, &form); },
+       .build = [](TMainForm& form, QWidget*) -> QObject* { return new THsaPage(form, &form); },
        .resetOrder = 0,
        .buildOrder = 7,
        .tab = TPageTab::Shown,
@@ -64,7 +105,7 @@ const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
       {.index = kPageQWert,
        .name = "TabSheetQWert",
        .caption = "Umrechnung Q-Wert auf Exzentrizität",
-       .build = [](TMainForm& form, QWidget*) { new TQWertPage(form, &form); },
+       .build = [](TMainForm& form, QWidget*) -> QObject* { return new TQWertPage(form, &form); },
        .resetOrder = 0,
        .buildOrder = 8,
        .tab = TPageTab::Shown,
@@ -76,7 +117,7 @@ const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
       {.index = kPageInformation,
        .name = "TabSheetInformation",
        .caption = "Information",
-       .build = [](TMainForm& form, QWidget* page) { form.CreateInformationPage(page); },
+       .build = BuildInformation,
        .resetOrder = 0,
        .buildOrder = 0,
        .tab = TPageTab::Hidden,
@@ -84,11 +125,9 @@ const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
       {.index = kPagePrg,
        .name = "TabSheetPrg",
        .caption = "Informationen zum Programm",
-       .build =
-           [](TMainForm& form, QWidget* page) {
-             form.CreateProgramPage(page);
-             form.fLabelVersion->setText(form.fVersionText);
-           },
+       .build = [](TMainForm& form, QWidget* page) -> QObject* {
+         return new TProgramPage(page, form.ProgramFile(), form.VersionText(), &form);
+       },
        .resetOrder = 0,
        .buildOrder = 1,
        .tab = TPageTab::Hidden,
@@ -103,7 +142,7 @@ const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
       {.index = kPageContact,
        .name = "TabSheetContact",
        .caption = "Kontakte zu ORVEK",
-       .build = [](TMainForm& form, QWidget* page) { form.CreateContactPage(page); },
+       .build = [](TMainForm& form, QWidget* page) -> QObject* { return new TContactPage(page, &form); },
        .resetOrder = 0,
        .buildOrder = 2,
        .tab = TPageTab::Hidden,
@@ -116,7 +155,7 @@ const std::array<TPageRow, kPageCount>& TMainForm::PageTable() {
       {.index = kPageVideo,
        .name = "TabSheetVideo",
        .caption = "Informationsmaterial",
-       .build = [](TMainForm& form, QWidget* page) { form.CreateVideoPage(page); },
+       .build = BuildMaterial,
        .resetOrder = 0,
        .buildOrder = 3,
        .tab = TPageTab::WithFilm,

@@ -1,16 +1,27 @@
 #pragma once
 // The window's pages, one row each: everything the window knows of a page. TMainForm
 // builds its page control, its start page, its resets and its navigation from this table
-// (PageTable.cpp) and from nothing else; the page widget itself knows only its index
-// (TPageIndex, pages/PageHost.h) and the page host.
+// (PageTable.cpp) and from nothing else; a calculation page knows only its index
+// (TPageIndex, controls/PageHost.h) and the page host. The rows build the pages through
+// the window's public interface and connect what passes between pages, where both ends
+// are known.
 
+#include <array>
 #include <cstdint>
 
 #include "app/Glyphs.h"
-#include "pages/PageHost.h"
+#include "controls/PageHost.h"
 
+class QObject;
 class QWidget;
 class TMainForm;
+
+// The window's own pages, after the calculation pages (TPageIndex) in the order of the tabs.
+inline constexpr int kPageInformation = 5;
+inline constexpr int kPagePrg = 6;
+inline constexpr int kPageContact = 7;
+inline constexpr int kPageVideo = 8;
+inline constexpr int kPageCount = 9;
 
 // Where a page's tab stands once the window is set up.
 enum class TPageTab : std::uint8_t {
@@ -38,12 +49,12 @@ struct TStartEntry {
 };
 
 struct TPageRow {
-  TPageIndex index;
+  int index;
   const char* name;     // object name of its tab sheet
   const char* caption;  // its tab's caption
   // Builds the page's controls on its tab sheet `page` (a calculation page also registers
-  // its reset with the window).
-  void (*build)(TMainForm& form, QWidget* page);
+  // its reset with the window) and returns the page, a child of the window.
+  QObject* (*build)(TMainForm& form, QWidget* page);
   // Its place among the resets at the start (1 first); 0: the page has no reset, and
   // "Neu rechnen" is hidden while it is in front.
   int resetOrder;
@@ -53,3 +64,6 @@ struct TPageRow {
   TPageTab tab;
   TStartEntry entry;
 };
+
+// The table of the window's pages, in the order of their tabs.
+const std::array<TPageRow, kPageCount>& PageTable();

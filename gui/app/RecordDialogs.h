@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "pages/RecordOutput.h"
+#include "controls/RecordOutput.h"
 
 class TDialogRecordOutput : public TRecordOutput {
  public:

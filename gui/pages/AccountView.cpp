@@ -14,7 +14,8 @@
 #include <utility>
 
 #include "controls/EyeNames.h"
-#include "pages/PageSupport.h"
+#include "controls/OrderClipboard.h"
+#include "controls/WidgetFactories.h"
 
 TAccountView::TAccountView(QWidget* window, const QString& name, const QString& title, const QString& spoken,
                            TLines lines)

@@ -23,7 +23,11 @@
 #include "controls/OrvekEdit.h"
 #include "engine/CalculationTORIC.h"
 #include "pages/AccountView.h"
-#include "pages/PageSupport.h"
+#include "controls/KeyboardFlow.h"
+#include "controls/OrderClipboard.h"
+#include "controls/RangeReport.h"
+#include "controls/WidgetFactories.h"
+#include "pages/EyeColumns.h"
 #include "pages/RecordActions.h"
 
 namespace firstfit = workflows::firstfit;

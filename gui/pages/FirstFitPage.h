@@ -11,12 +11,13 @@
 #include <array>
 #include <vector>
 
+#include "controls/PageHost.h"
 #include "engine/CalculationTORIC.h"
 #include "engine/KiroCalculate.h"
+#include "pages/Keratometry.h"
+#include "record/FittingRecord.h"
 #include "workflows/Explain.h"
 #include "workflows/FirstFit.h"
-#include "pages/PageHost.h"
-#include "record/FittingRecord.h"
 
 class QGroupBox;
 class QLabel;
@@ -48,13 +49,14 @@ class TFirstFitPage : public QObject {
   void EditFitPrsExit(TEye eye);
   // Copy button of an eye's result box.
   void RABtnfitToClipboardClick(TEye eye);
-  // The topography page's transfer: the eye's radii, eccentricity and axis as if typed and
-  // the last of them left, the focus on the eye's first empty input.
-  void TakeKeratometry(TEye eye, const TKeratometry& values);
-
   // Per eye (0 right, 1 left): how the proposal the eye's result box shows came about;
   // nullptr while it shows none. The eye's "Rechenweg" window writes it out.
   const TTrace* ShownTrace(int eye) const;
+
+ public slots:
+  // The topography page's transfer: the eye's radii, eccentricity and axis as if typed and
+  // the last of them left, the page in front with the focus on the eye's first empty input.
+  void TakeKeratometry(TEye eye, const TKeratometry& values);
 
  private:
   struct Eye {

@@ -22,7 +22,12 @@
 #include "controls/Messages.h"
 #include "controls/OrvekEdit.h"
 #include "pages/AccountView.h"
-#include "pages/PageSupport.h"
+#include "controls/ChoiceList.h"
+#include "controls/KeyboardFlow.h"
+#include "controls/OrderClipboard.h"
+#include "controls/RadioGroup.h"
+#include "controls/WidgetFactories.h"
+#include "pages/EyeColumns.h"
 #include "pages/RecordActions.h"
 
 namespace refit = workflows::refit;

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "engine/CalculationTORIC.h"
-#include "pages/PageHost.h"
+#include "controls/PageHost.h"
 #include "record/FittingRecord.h"
 #include "workflows/Explain.h"
 #include "workflows/Refit.h"

@@ -16,7 +16,8 @@
 #include "controls/EyeNames.h"
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
-#include "pages/PageSupport.h"
+#include "controls/WidgetFactories.h"
+#include "pages/EyeColumns.h"
 
 namespace topo = workflows::topo;
 
@@ -296,5 +297,5 @@ void TTopographyPage::Transfer(Eye& eye) {
   values.rst = eye.EditRst->text();
   values.exz = eye.EditEm->text();
   values.aflm = eye.EditAflm->text();
-  host_.TransferKeratometry(eye.right ? TEye::Right : TEye::Left, values);
+  emit KeratometryForFirstFit(eye.right ? TEye::Right : TEye::Left, values);
 }

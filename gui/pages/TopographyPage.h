@@ -11,8 +11,9 @@
 #include <array>
 #include <optional>
 
+#include "controls/PageHost.h"
 #include "engine/CorneaObject.h"
-#include "pages/PageHost.h"
+#include "pages/Keratometry.h"
 #include "workflows/Topography.h"
 
 class QGroupBox;
@@ -38,6 +39,10 @@ class TTopographyPage : public QObject {
   // "Werte übertragen": radii, axis and mean eccentricity into the first-fit page.
   void BtnTransferRClick() { Transfer(eyes_[0]); }
   void BtnTransferLClick() { Transfer(eyes_[1]); }
+
+ signals:
+  // An eye's keratometry for the first-fit page, as the page shows it ("Werte übertragen").
+  void KeratometryForFirstFit(TEye eye, const TKeratometry& values);
 
  private:
   struct Eye {

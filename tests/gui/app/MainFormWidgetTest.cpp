@@ -467,7 +467,7 @@ TEST_F(MainFormTest, BarButtonsByKeyboard) {
   EXPECT_TRUE(messages.log.empty());
 
   // Each page in front: the letters of the shown buttons differ.
-  for (int page : {kPageFirstFit, kPageRefit, kPageTopographie, kPageHSA, kPageQWert, kPageInformation}) {
+  for (int page : {int{kPageFirstFit}, int{kPageRefit}, int{kPageTopographie}, int{kPageHSA}, int{kPageQWert}, kPageInformation}) {
     form->SetView(page);
     std::map<QString, QString> letters;
     for (auto* button : form->findChildren<QAbstractButton*>()) {

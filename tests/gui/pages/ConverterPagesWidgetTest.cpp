@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "controls/OrvekEdit.h"
-#include "pages/ConverterPages.h"
+#include "pages/HsaPage.h"
+#include "pages/QWertPage.h"
 #include "ScriptedMessages.h"
 #include "cli/CliRun.h"
 #include "gui/pages/TestPageHost.h"

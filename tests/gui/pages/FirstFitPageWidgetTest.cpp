@@ -18,6 +18,7 @@
 
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
+#include "controls/WidgetFactories.h"
 #include "pages/AccountView.h"
 #include "pages/FirstFitPage.h"
 #include "ScriptedMessages.h"

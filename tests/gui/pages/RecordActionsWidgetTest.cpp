@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "controls/OrvekEdit.h"
+#include "controls/WidgetFactories.h"
 #include "pages/FirstFitPage.h"
 #include "pages/RefitPage.h"
 #include "ScriptedMessages.h"

@@ -28,8 +28,9 @@
 #include <vector>
 
 #include "controls/OrvekEdit.h"
+#include "controls/WidgetFactories.h"
 #include "pages/AccountView.h"
-#include "pages/ConverterPages.h"
+#include "pages/HsaPage.h"
 #include "pages/RefitPage.h"
 #include "ScriptedMessages.h"
 #include "cli/CliRun.h"

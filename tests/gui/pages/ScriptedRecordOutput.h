@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "pages/RecordOutput.h"
+#include "controls/RecordOutput.h"
 #include "record/RecordPainter.h"
 
 class ScriptedRecordOutput : public TRecordOutput {

@@ -1,8 +1,8 @@
 #pragma once
-// A stand-in for the main window as the page widgets see it: its empty pages in a tab
-// widget, scripted messages, the shared range handling, the quiet reset, Enter moving on,
-// the topography transfer to the first-fit page among its children and the record's
-// dialogs (scripted), exactly as the window uses them.
+// A stand-in for the main window as the page widgets see it: its empty calculation pages in
+// a tab widget, scripted messages, the shared range handling, the quiet reset, Enter moving
+// on and the record's dialogs (scripted), exactly as the window uses them. A test that
+// needs two pages to talk connects their signals as the window's table of pages does.
 
 #include <QTabWidget>
 #include <QTextEdit>
@@ -16,9 +16,9 @@
 #include <ostream>
 
 #include "controls/OrvekEdit.h"
-#include "pages/FirstFitPage.h"
-#include "pages/PageHost.h"
-#include "pages/PageSupport.h"
+#include "controls/PageHost.h"
+#include "controls/KeyboardFlow.h"
+#include "controls/RangeReport.h"
 #include "ScriptedMessages.h"
 #include "gui/WidgetTestSupport.h"
 #include "gui/pages/ScriptedRecordOutput.h"
@@ -29,7 +29,7 @@ class TTestPageHost : public QWidget, public TPageHost {
     auto* layout = new QVBoxLayout(this);
     fTabs = new QTabWidget(this);
     layout->addWidget(fTabs);
-    for (int i = 0; i < kPageCount; ++i) fTabs->addTab(new QWidget, QString::number(i));
+    for (int i = 0; i < kCalculationPageCount; ++i) fTabs->addTab(new QWidget, QString::number(i));
     fClipBoard = new QTextEdit(this);
     fClipBoard->setObjectName(QStringLiteral("EditClipBoard"));
     fClipBoard->hide();
@@ -46,9 +46,6 @@ class TTestPageHost : public QWidget, public TPageHost {
   void BringToFront(int index) override { fTabs->setCurrentIndex(index); }
   int PageInFront() const override { return fTabs->currentIndex(); }
   QTextEdit* ClipBoardBox() override { return fClipBoard; }
-  void TransferKeratometry(TEye eye, const TKeratometry& values) override {
-    if (auto* firstFit = findChild<TFirstFitPage*>()) firstFit->TakeKeratometry(eye, values);
-  }
   TRecordOutput& RecordOutput() override { return recordOutput; }
 
   // "Neu rechnen" on the page in front.
@@ -72,7 +69,7 @@ class TTestPageHost : public QWidget, public TPageHost {
  private:
   QTabWidget* fTabs = nullptr;
   QTextEdit* fClipBoard = nullptr;
-  std::array<TPageReset, kPageCount> fResets;
+  std::array<TPageReset, kCalculationPageCount> fResets;
 };
 
 // Test failures show texts as text.

@@ -40,6 +40,8 @@ class TopographyPage : public ::testing::Test {
     form = std::make_unique<TTestPageHost>(messages);
     firstFit = new TFirstFitPage(*form, form.get());
     page = new TTopographyPage(*form, form.get());
+    // As the window's table of pages connects them.
+    QObject::connect(page, &TTopographyPage::KeratometryForFirstFit, firstFit, &TFirstFitPage::TakeKeratometry);
     form->ResetAtStart(kPageFirstFit);
     form->ResetAtStart(kPageTopographie);
     ASSERT_TRUE(ShowActive(form.get()));

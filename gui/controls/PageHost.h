@@ -1,7 +1,9 @@
 #pragma once
-// TPageHost: everything a page widget gets from the window that hosts it. A page knows
+// TPageHost: what every calculation page gets from the window that hosts it. A page knows
 // this interface, never the window: the window implements it, and the page tests put a
-// small stand-in in its place.
+// small stand-in in its place. What passes between two pages (the topography's keratometry
+// into the first-fit page) goes by their signals and slots, which the window's table of
+// pages connects.
 //
 // How a leave event travels: the field rounds, formats and range-checks its value
 // (TOrvekEdit); a value out of range goes to the host's shared range handling, which
@@ -19,33 +21,20 @@ class TMessages;
 class TOrvekEdit;
 class TRecordOutput;
 
-// Index of each page in the window's page control, in the order of the table of pages
-// (gui/app/PageTable.cpp); the navigation uses these numbers.
+// Index of each calculation page in the window's page control, in the order of its tabs;
+// the window's own pages follow them.
 enum TPageIndex : int {
   kPageFirstFit = 0,
   kPageRefit = 1,
   kPageTopographie = 2,
   kPageHSA = 3,
   kPageQWert = 4,
-  kPageInformation = 5,
-  kPagePrg = 6,
-  kPageContact = 7,
-  kPageVideo = 8,
-  kPageCount = 9,
 };
+inline constexpr int kCalculationPageCount = 5;
 
 // The eye a page's controls and handlers are for: the index of its controls in the page's
 // per-eye structures (0 right, 1 left).
 enum class TEye : std::uint8_t { Right = 0, Left = 1 };
-
-// What the topography page carries over into the first-fit page for one eye: the texts of
-// its flat and steep radius, mean eccentricity and flat-meridian axis, as it shows them.
-struct TKeratometry {
-  QString rfl;
-  QString rst;
-  QString exz;
-  QString aflm;
-};
 
 class TPageHost {
  public:
@@ -68,9 +57,6 @@ class TPageHost {
   virtual int PageInFront() const = 0;
   // The hidden rich-text box through which the copy buttons fill the clipboard.
   virtual QTextEdit* ClipBoardBox() = 0;
-  // The topography page's keratometry of one eye into the first-fit page (built first if
-  // need be), as if typed there.
-  virtual void TransferKeratometry(TEye eye, const TKeratometry& values) = 0;
-  // The save and print dialogs of the fitting record (pages/RecordOutput.h).
+  // The save and print dialogs of the fitting record (controls/RecordOutput.h).
   virtual TRecordOutput& RecordOutput() = 0;
 };

@@ -1,37 +1,24 @@
-#include "pages/ConverterPages.h"
+#include "pages/HsaPage.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSizePolicy>
 #include <QVBoxLayout>
 
+#include <string>
+
 #include "controls/Messages.h"
 #include "controls/OrvekEdit.h"
+#include "controls/WidgetFactories.h"
+#include "workflows/Common.h"
 #include "workflows/Converters.h"
-#include "pages/PageSupport.h"
 
 namespace convert = workflows::convert;
 
 namespace {
 
-QVBoxLayout* PageWithTitle(QWidget* page, const QString& title, const QString& name) {
-  return NewPageLayout(page, title, name, 6);
-}
-
-TOrvekEdit* NewField(QWidget* parent, const orvek::FieldSpec& spec, const QString& spoken) {
-  auto* field = new TOrvekEdit(parent);
-  field->setObjectName(Q(spec.name));
-  field->ConfigureNumeric(spec);
-  field->setFixedWidth(64);
-  field->setAccessibleName(spoken);
-  return field;
-}
-
+// A field that shows a converted value.
 TOrvekEdit* NewResult(QWidget* parent, const QString& name, const QString& spoken) {
   TOrvekEdit* field = NewDisplay(parent, name);
   field->setFixedWidth(64);
@@ -62,12 +49,9 @@ std::string Text(const TOrvekEdit* field) { return field->text().toStdString(); 
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------
-// Vertex-distance page
-
 THsaPage::THsaPage(TPageHost& host, QObject* parent) : QObject(parent), host_(host) {
   QWidget* page = host.Page(kPageHSA);
-  QVBoxLayout* layout = PageWithTitle(page, QStringLiteral("Umrechnung von Refraktionswerten"), QStringLiteral("LabelHSATitle"));
+  QVBoxLayout* layout = NewPageLayout(page, QStringLiteral("Umrechnung von Refraktionswerten"), QStringLiteral("LabelHSATitle"), 6);
 
   auto* box = new QGroupBox(QStringLiteral(" HSA-Umrechnung: "), page);
   box->setObjectName("GroupBoxHSA");
@@ -76,10 +60,10 @@ THsaPage::THsaPage(TPageHost& host, QObject* parent) : QObject(parent), host_(ho
   g->setHorizontalSpacing(10);
   g->setVerticalSpacing(2);
 
-  EditHSASph = NewField(box, convert::kHsaSph, QStringLiteral("Sphäre"));
-  EditHSACyl = NewField(box, convert::kHsaCyl, QStringLiteral("Zylinder"));
-  EditHSAAxis = NewField(box, convert::kHsaAxis, QStringLiteral("Achse"));
-  EditHSAHSA = NewField(box, convert::kHsaHsa, QStringLiteral("Hornhautscheitelabstand"));
+  EditHSASph = NewField(box, convert::kHsaSph, 64, QStringLiteral("Sphäre"));
+  EditHSACyl = NewField(box, convert::kHsaCyl, 64, QStringLiteral("Zylinder"));
+  EditHSAAxis = NewField(box, convert::kHsaAxis, 64, QStringLiteral("Achse"));
+  EditHSAHSA = NewField(box, convert::kHsaHsa, 64, QStringLiteral("Hornhautscheitelabstand"));
   for (TOrvekEdit* field : {EditHSASph, EditHSACyl, EditHSAAxis, EditHSAHSA}) {
     host.ConnectOutOfRange(field);
     connect(field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditHSAExit(s); });
@@ -178,69 +162,4 @@ void THsaPage::EditHSAExit(QObject* sender) {
   EditHSASph0->setText(Q(result->sphText));
   EditHSACyl0->setText(Q(result->cylText));
   EditHSAAxis0->setText(Q(result->axisText));
-}
-
-// ---------------------------------------------------------------------------------------
-// Q-value page
-
-TQWertPage::TQWertPage(TPageHost& host, QObject* parent) : QObject(parent) {
-  QWidget* page = host.Page(kPageQWert);
-  QVBoxLayout* layout = PageWithTitle(page, QStringLiteral("Umrechnung Q-Wert auf Exzentrizität"), QStringLiteral("LabelQWertTitle"));
-
-  auto* box = new QGroupBox(QStringLiteral(" Umrechnung : "), page);
-  box->setObjectName("GroupBoxQWert");
-  auto* g = new QGridLayout(box);
-  g->setContentsMargins(8, 4, 8, 8);
-  g->setHorizontalSpacing(10);
-  g->setVerticalSpacing(4);
-  // Values outside the fields' ranges are converted without a message: no range handling.
-  q_.field = NewField(box, convert::kQ, QStringLiteral("Q-Wert"));
-  exc_.field = NewField(box, convert::kExc, QStringLiteral("Mittlere Exzentrizität"));
-  connect(q_.field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditQExit(s); });
-  connect(exc_.field, &TOrvekEdit::OnExit, this, [this](TOrvekEdit* s) { EditExcExit(s); });
-  q_.field->installEventFilter(this);
-  g->addWidget(NewLabel(QStringLiteral("Q-Wert"), box), 0, 0);
-  g->addWidget(q_.field, 0, 1);
-  g->addWidget(NewLabel(QStringLiteral("Mittlere Exzentrizität"), box), 1, 0);
-  g->addWidget(exc_.field, 1, 1);
-  g->setColumnStretch(2, 1);
-  layout->addWidget(box);
-  layout->addStretch(1);
-  QWidget::setTabOrder(q_.field, exc_.field);
-}
-
-bool TQWertPage::Side::Derived() const { return !written.isEmpty() && field->text() == written; }
-
-template <typename Convert>
-void TQWertPage::ConvertInto(Side& from, Side& to, Convert convert) {
-  // Passing through a field that shows a converted value changes nothing: converting it
-  // back would overwrite the value the user typed with a rounded one (3,16 gives -9,99
-  // back, not the -10 typed).
-  if (from.Derived()) return;
-  const auto value = convert(from.field->ToFloat());
-  if (!value) {
-    // No value here: what was converted from this field's earlier value goes too.
-    if (to.Derived()) {
-      to.field->clear();
-      to.written.clear();
-    }
-    return;
-  }
-  to.written = LocaleFixed(*value, 2);
-  to.field->setText(to.written);
-  from.written.clear();
-}
-
-void TQWertPage::EditQExit(QObject*) { ConvertInto(q_, exc_, convert::QToEccentricity); }
-
-void TQWertPage::EditQKeyDown(QObject*, int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) ConvertInto(q_, exc_, convert::QToEccentricity);
-}
-
-void TQWertPage::EditExcExit(QObject*) { ConvertInto(exc_, q_, convert::EccentricityToQ); }
-
-bool TQWertPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == q_.field && event->type() == QEvent::KeyPress)
-    EditQKeyDown(watched, static_cast<QKeyEvent*>(event)->key());
-  return QObject::eventFilter(watched, event);
 }
