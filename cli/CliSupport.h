@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "fields/OrvekValue.h"
 #include "engine/Trace.h"
+#include "fields/OrvekValue.h"
 
 namespace record {
 struct FittingRecord;

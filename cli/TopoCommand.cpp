@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "QuonCalc.h"
-#include "fields/OrvekValue.h"
 #include "engine/CorneaObject.h"
+#include "fields/OrvekValue.h"
 #include "workflows/Topography.h"
 
 namespace cli {

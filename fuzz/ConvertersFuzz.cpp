@@ -3,12 +3,13 @@
 //
 // Input (see FuzzSupport.h): sphere, cylinder, axis and vertex distance of the vertex-
 // distance page, then the Q-value and the mean eccentricity of the Q-value page.
+#include "workflows/Converters.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSupport.h"
-#include "workflows/Converters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);

@@ -6,12 +6,13 @@
 // the flat meridian, eccentricity, corneal diameter, sphere, cylinder, axis, vertex
 // distance), a line of flags ("s": no suitability check, "o": not a fresh eye, "p": prism
 // wanted), the prism and the diameter typed into the result box, then the answers.
+#include "workflows/FirstFit.h"
+
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "FuzzSupport.h"
-#include "workflows/FirstFit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);

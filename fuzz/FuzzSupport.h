@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fields/OrvekValue.h"
 #include "ShownNumbers.h"
+#include "fields/OrvekValue.h"
 
 namespace fuzz {
 

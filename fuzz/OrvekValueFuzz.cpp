@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "ExactFixed.h"
 #include "FuzzSupport.h"
 #include "workflows/Converters.h"
 #include "workflows/FirstFit.h"
 #include "workflows/Refit.h"
 #include "workflows/Topography.h"
-#include "ExactFixed.h"
 
 namespace {
 

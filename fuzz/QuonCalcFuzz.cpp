@@ -3,13 +3,14 @@
 // arguments, the calculator ends with status 0, 2 or 3, or 4 for --pdf (the target gives it
 // no record writer, so it writes no file), and writes no non-finite number (an argument it
 // repeats in a message is the user's own word).
+#include "QuonCalc.h"
+
 #include <cstdint>
 #include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "QuonCalc.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

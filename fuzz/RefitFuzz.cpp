@@ -8,13 +8,14 @@
 // a line of flags ("l": left eye, "r": without return, "h": the optional trial fields
 // hidden whatever the type shows); the fields rfl, rst, dptfl, dptst, a, sph, cyl, axis,
 // hsa, stab, final rfl, final rst, final diameter; then the answers.
+#include "workflows/Refit.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "workflows/Refit.h"
 
 namespace {
 

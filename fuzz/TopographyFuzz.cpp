@@ -3,11 +3,12 @@
 //
 // Input (see FuzzSupport.h): the fields rfl, aflm, rst, rs1 to rs4 and the measuring
 // angle, then a whole number for the direction labels.
+#include "workflows/Topography.h"
+
 #include <charconv>
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "workflows/Topography.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz::Input input(data, size);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "fields/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
 #include "engine/CorneaObject.h"
 #include "engine/KiroCalculate.h"
+#include "fields/OrvekValue.h"
 #include "workflows/FirstFit.h"
 #include "workflows/Refit.h"
 #include "workflows/Topography.h"

@@ -4,15 +4,14 @@
 // window runs offscreen, as in the widget tests.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
 #include <QApplication>
 #include <QLocale>
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/MainForm.h"
 #include "app/Style.h"

@@ -1,15 +1,15 @@
 #include "engine/CalculationTORIC.h"
 
-#include "engine/Hundredths.h"
-#include "engine/Optics.h"
-#include "engine/Trace.h"
-#include "engine/VertexDistance.h"
-
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/Hundredths.h"
+#include "engine/Optics.h"
+#include "engine/Trace.h"
+#include "engine/VertexDistance.h"
 
 namespace {
 

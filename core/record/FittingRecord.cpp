@@ -4,8 +4,8 @@
 #include <charconv>
 #include <ctime>
 
-#include "fields/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
+#include "fields/OrvekValue.h"
 #include "workflows/Common.h"
 #include "workflows/Explain.h"
 

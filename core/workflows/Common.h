@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "fields/OrvekValue.h"
 #include "engine/VertexDistance.h"
+#include "fields/OrvekValue.h"
 
 namespace workflows {
 

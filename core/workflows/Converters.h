@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "fields/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
+#include "fields/OrvekValue.h"
 #include "workflows/Common.h"
 
 namespace workflows::convert {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "fields/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
 #include "engine/KiroCalculate.h"
 #include "engine/Trace.h"
+#include "fields/OrvekValue.h"
 #include "workflows/Common.h"
 
 namespace workflows::firstfit {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fields/OrvekValue.h"
 #include "engine/CalculationTORIC.h"
 #include "engine/Trace.h"
+#include "fields/OrvekValue.h"
 #include "workflows/Common.h"
 
 namespace workflows::refit {

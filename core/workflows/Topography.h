@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "fields/OrvekValue.h"
 #include "engine/CorneaObject.h"
+#include "fields/OrvekValue.h"
 #include "workflows/Common.h"
 
 namespace workflows::topo {

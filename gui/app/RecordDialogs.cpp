@@ -1,8 +1,8 @@
 #include "app/RecordDialogs.h"
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>

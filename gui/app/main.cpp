@@ -9,8 +9,8 @@
 
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
-#include "controls/Messages.h"
 #include "app/Style.h"
+#include "controls/Messages.h"
 #include "media/MaterialEntries.h"
 #include "media/PdfDlg.h"
 #include "media/VideoDlg.h"

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPlainTextEdit>

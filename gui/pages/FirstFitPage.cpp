@@ -17,16 +17,16 @@
 #include <utility>
 #include <vector>
 
-#include "controls/Messages.h"
 #include "controls/EyeNames.h"
 #include "controls/ImageRadius.h"
-#include "controls/OrvekEdit.h"
-#include "engine/CalculationTORIC.h"
-#include "pages/AccountView.h"
 #include "controls/KeyboardFlow.h"
+#include "controls/Messages.h"
 #include "controls/OrderClipboard.h"
+#include "controls/OrvekEdit.h"
 #include "controls/RangeReport.h"
 #include "controls/WidgetFactories.h"
+#include "engine/CalculationTORIC.h"
+#include "pages/AccountView.h"
 #include "pages/EyeColumns.h"
 #include "pages/RecordActions.h"
 

@@ -17,13 +17,13 @@
 #include <initializer_list>
 #include <utility>
 
+#include "controls/KeyboardFlow.h"
 #include "controls/Messages.h"
 #include "controls/OrvekEdit.h"
 #include "controls/PageHost.h"
-#include "controls/KeyboardFlow.h"
+#include "controls/RecordOutput.h"
 #include "controls/SettledButton.h"
 #include "controls/WidgetFactories.h"
-#include "controls/RecordOutput.h"
 #include "record/RecordFileName.h"
 #include "record/RecordPainter.h"
 #include "record/RecordPdf.h"

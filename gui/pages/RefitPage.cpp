@@ -18,15 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "controls/EyeNames.h"
-#include "controls/Messages.h"
-#include "controls/OrvekEdit.h"
-#include "pages/AccountView.h"
 #include "controls/ChoiceList.h"
+#include "controls/EyeNames.h"
 #include "controls/KeyboardFlow.h"
+#include "controls/Messages.h"
 #include "controls/OrderClipboard.h"
+#include "controls/OrvekEdit.h"
 #include "controls/RadioGroup.h"
 #include "controls/WidgetFactories.h"
+#include "pages/AccountView.h"
 #include "pages/EyeColumns.h"
 #include "pages/RecordActions.h"
 

@@ -12,8 +12,8 @@
 #include <array>
 #include <optional>
 
-#include "engine/CalculationTORIC.h"
 #include "controls/PageHost.h"
+#include "engine/CalculationTORIC.h"
 #include "record/FittingRecord.h"
 #include "workflows/Explain.h"
 #include "workflows/Refit.h"

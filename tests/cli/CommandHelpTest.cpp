@@ -1,5 +1,7 @@
 // `quon-calc help BEFEHL` and the manual page: every option explained, and what the help
 // says about an option's range and preset is what the command does.
+#include "CommandHelp.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandHelp.h"
 #include "ManPage.h"
-#include "workflows/Common.h"
 #include "cli/CliRun.h"
+#include "workflows/Common.h"
 
 namespace {
 

@@ -3,17 +3,16 @@
 // file cannot be written; Qt started for the writing only.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "CliSupport.h"
 #include "CommandHelp.h"
 #include "QuonCalc.h"
-#include "record/FittingRecord.h"
 #include "cli/CliRun.h"
+#include "record/FittingRecord.h"
 #include "render/PdfFiles.h"
 
 namespace {

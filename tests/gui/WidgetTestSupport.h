@@ -3,6 +3,8 @@
 // field and leave it with Enter as a practitioner does, find a control by its object name,
 // name the control that has the focus, read the clipboard.
 
+#include <gtest/gtest.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +14,6 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 // Shows `window`, makes it the active window and waits until it is.
 inline ::testing::AssertionResult ShowActive(QWidget* window) {

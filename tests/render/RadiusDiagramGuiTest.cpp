@@ -1,5 +1,7 @@
 // The radius diagram drawn as vectors for the record is the window's picture scaled: the
 // same texts, anchors, colours and centre, and the meridians where the picture has them.
+#include "record/RadiusDiagram.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,8 +9,6 @@
 
 #include <cmath>
 #include <limits>
-
-#include "record/RadiusDiagram.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The fitting record written as PDF: its text, taken back with pdftotext, holds what the
 // pages show for each eye; a failed write leaves the folder and any existing file as they
 // were; nothing is cut off however long the account.
+#include "record/RecordPdf.h"
+
 #include <gtest/gtest.h>
 
 #include <QPageLayout>
@@ -8,15 +10,13 @@
 #include <QPdfWriter>
 #include <QString>
 
-#include <sys/resource.h>
-
 #include <csignal>
 #include <string>
+#include <sys/resource.h>
 
-#include "record/RecordPainter.h"
-#include "record/RecordPdf.h"
-#include "render/PdfFiles.h"
 #include "core/record/RecordCases.h"
+#include "record/RecordPainter.h"
+#include "render/PdfFiles.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
 // The fitting record as the builders fill it from the page workflows: the order lines are
 // the copy button's, the account is the one --explain writes, values carry the separator
 // and the labels the page shows for the chosen trial lens.
+#include "record/FittingRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "workflows/Explain.h"
-#include "record/FittingRecord.h"
 #include "core/record/RecordCases.h"
+#include "workflows/Explain.h"
 
 namespace firstfit = workflows::firstfit;
 

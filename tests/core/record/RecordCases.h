@@ -8,9 +8,9 @@
 
 #include "engine/CalculationTORIC.h"
 #include "engine/KiroCalculate.h"
+#include "record/FittingRecord.h"
 #include "workflows/FirstFit.h"
 #include "workflows/Refit.h"
-#include "record/FittingRecord.h"
 
 namespace record_cases {
 

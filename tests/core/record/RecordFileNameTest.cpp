@@ -1,10 +1,10 @@
 // The default file name of the record: safe on common systems whatever the patient
 // reference holds, umlauts kept.
+#include "record/RecordFileName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "record/RecordFileName.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
 // The video player and the PDF viewer come from a module loaded on first use, so Qt
 // Multimedia and Qt Pdf do not slow the program's start.
+#include "media/EngineModule.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include "ScriptedMessages.h"
 #include "app/MainForm.h"
-#include "media/EngineModule.h"
 #include "media/MediaEngines.h"
 #include "media/PdfDlg.h"
 #include "media/VideoDlg.h"
-#include "ScriptedMessages.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedMessages.h"
 #include "app/Style.h"
 #include "controls/OrvekEdit.h"
-#include "ScriptedMessages.h"
 #include "gui/WidgetTestSupport.h"
 #include "gui/pages/ScriptedRecordOutput.h"
 

@@ -34,10 +34,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "controls/OrvekEdit.h"
 #include "ScriptedMessages.h"
 #include "ShownNumbers.h"
+#include "app/MainForm.h"
+#include "controls/OrvekEdit.h"
 #include "gui/pages/ScriptedRecordOutput.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The real message boxes, answered from the keyboard as a practitioner answers them: they
 // belong to the program's window, Enter presses the default the caller named, and the
 // keyboard comes back to the window where it was.
+#include "controls/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,8 +18,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-
-#include "controls/Messages.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include <optional>
 
+#include "ScriptedMessages.h"
+#include "gui/media/MediaFixtures.h"
 #include "media/MaterialEntries.h"
 #include "media/MaterialFiles.h"
 #include "media/PdfDlg.h"
 #include "media/VideoDlg.h"
-#include "ScriptedMessages.h"
-#include "gui/media/MediaFixtures.h"
 
 namespace {
 

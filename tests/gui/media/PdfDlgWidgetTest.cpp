@@ -1,4 +1,6 @@
 // The PDF dialog: its controls, loading a document, and documents it cannot show.
+#include "media/PdfDlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,11 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "media/MaterialEntries.h"
-#include "media/MediaEngines.h"
-#include "media/PdfDlg.h"
 #include "ScriptedMessages.h"
 #include "gui/media/MediaFixtures.h"
+#include "media/MaterialEntries.h"
+#include "media/MediaEngines.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // Playback is real: the committed one-second video plays through the program's media
 // backend on the offscreen platform without sound output. Tests that need the backend
 // skip only when it cannot decode Windows Media video at all.
+#include "media/VideoDlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -14,10 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "media/MediaEngines.h"
-#include "media/VideoDlg.h"
 #include "ScriptedMessages.h"
 #include "gui/media/MediaFixtures.h"
+#include "media/MediaEngines.h"
 
 namespace {
 

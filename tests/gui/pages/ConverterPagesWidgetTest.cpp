@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "controls/OrvekEdit.h"
-#include "pages/HsaPage.h"
-#include "pages/QWertPage.h"
 #include "ScriptedMessages.h"
 #include "cli/CliRun.h"
-#include "gui/pages/TestPageHost.h"
+#include "controls/OrvekEdit.h"
 #include "gui/WidgetTestSupport.h"
+#include "gui/pages/TestPageHost.h"
+#include "pages/HsaPage.h"
+#include "pages/QWertPage.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,34 +1,35 @@
 // The first-fit page driven as a practitioner drives it: typing into fields and leaving
 // them with Enter, answering the program's questions from a script.
+#include "pages/FirstFitPage.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QLocale>
-#include <QSet>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
+#include <clocale>
+
+#include "ScriptedMessages.h"
+#include "TestLocale.h"
+#include "cli/CliRun.h"
 #include "controls/ImageRadius.h"
 #include "controls/OrvekEdit.h"
 #include "controls/WidgetFactories.h"
-#include "pages/AccountView.h"
-#include "pages/FirstFitPage.h"
-#include "ScriptedMessages.h"
-#include "cli/CliRun.h"
+#include "gui/WidgetTestSupport.h"
 #include "gui/pages/AccountText.h"
 #include "gui/pages/TestPageHost.h"
-#include "TestLocale.h"
-#include "gui/WidgetTestSupport.h"
-
-#include <clocale>
+#include "pages/AccountView.h"
 
 using namespace Qt::StringLiterals;
 

@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "controls/OrvekEdit.h"
-#include "controls/WidgetFactories.h"
-#include "pages/FirstFitPage.h"
-#include "pages/RefitPage.h"
 #include "ScriptedMessages.h"
 #include "TestLocale.h"
+#include "controls/OrvekEdit.h"
+#include "controls/WidgetFactories.h"
 #include "gui/pages/TestPageHost.h"
+#include "pages/FirstFitPage.h"
+#include "pages/RefitPage.h"
 #include "render/PdfFiles.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,8 @@
 // The prescription-lens page driven as a practitioner drives it: choosing from the lists,
 // typing into fields and leaving them with Enter, answering the program's questions from
 // a script.
+#include "pages/RefitPage.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -27,16 +29,15 @@
 #include <string>
 #include <vector>
 
-#include "controls/OrvekEdit.h"
-#include "controls/WidgetFactories.h"
-#include "pages/AccountView.h"
-#include "pages/HsaPage.h"
-#include "pages/RefitPage.h"
 #include "ScriptedMessages.h"
 #include "cli/CliRun.h"
+#include "controls/OrvekEdit.h"
+#include "controls/WidgetFactories.h"
+#include "gui/WidgetTestSupport.h"
 #include "gui/pages/AccountText.h"
 #include "gui/pages/TestPageHost.h"
-#include "gui/WidgetTestSupport.h"
+#include "pages/AccountView.h"
+#include "pages/HsaPage.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,22 +4,22 @@
 // on and the record's dialogs (scripted), exactly as the window uses them. A test that
 // needs two pages to talk connects their signals as the window's table of pages does.
 
+#include <gtest/gtest.h>
+
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <memory>
 #include <ostream>
 
+#include "ScriptedMessages.h"
+#include "controls/KeyboardFlow.h"
 #include "controls/OrvekEdit.h"
 #include "controls/PageHost.h"
-#include "controls/KeyboardFlow.h"
 #include "controls/RangeReport.h"
-#include "ScriptedMessages.h"
 #include "gui/WidgetTestSupport.h"
 #include "gui/pages/ScriptedRecordOutput.h"
 

@@ -1,5 +1,7 @@
 // The topography page driven as a practitioner drives it: typing into fields and leaving
 // them with Enter; the first-fit page stands beside it on the same window for the transfer.
+#include "pages/TopographyPage.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -13,14 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "controls/ImageRadius.h"
-#include "controls/OrvekEdit.h"
-#include "pages/FirstFitPage.h"
-#include "pages/TopographyPage.h"
 #include "ScriptedMessages.h"
 #include "cli/CliRun.h"
-#include "gui/pages/TestPageHost.h"
+#include "controls/ImageRadius.h"
+#include "controls/OrvekEdit.h"
 #include "gui/WidgetTestSupport.h"
+#include "gui/pages/TestPageHost.h"
+#include "pages/FirstFitPage.h"
 
 using namespace Qt::StringLiterals;
 
