@@ -31,7 +31,7 @@ std::string Where(const ::fluo::Clearance& c, double flatAxis) {
 }  // namespace
 
 std::string AssumptionText(const ::fluo::EdgeLift& edge, char separator) {
-  return "Annahme: Randabhebung " + orvek::FormatFixed(edge.lift, 2, separator) + " mm über die äußeren " +
+  return "Annahme: Randabhebung " + orvek::FormatFixed(edge.lift, 2, separator) + " mm, Randzone " +
          orvek::FormatFixed(edge.band, 1, separator) + " mm";
 }
 
@@ -53,7 +53,7 @@ TearLayerTexts TextsOf(const ::fluo::TearLayer& layer, char separator) {
   if (const auto& edge = layer.Edge())
     texts.edge = "Randabstand: " + Um(edge->um, separator) + ", " + Where(*edge, layer.FlatMeridian());
   else
-    texts.edge = "Randabstand: offen, das Bild endet vor dem Rand";
+    texts.edge = "Randabstand: offen, das Bild endet vorher";
   texts.stop = ExplainText(layer.StopNote(), separator);
   return texts;
 }

@@ -17,8 +17,8 @@ struct TearLayerTexts {
   std::string reading;     // "Parallel, Randabstand gering"
   std::string apical;      // "Zentraler Abstand: 14 µm"
   std::string smallest;    // "Geringster Abstand: 0 µm bei 4,07 mm, Meridian 20° und 160°"
-  std::string edge;        // "Randabstand: 76 µm, Meridian 0°"; "Randabstand: offen, …" when not shown
-  std::string assumption;  // "Annahme: Randabhebung 0,10 mm über die äußeren 0,8 mm"
+  std::string edge;        // "Randabstand: 76 µm, Meridian 0°"; "Randabstand: offen, …" when not reached
+  std::string assumption;  // "Annahme: Randabhebung 0,10 mm, Randzone 0,8 mm"
   std::string stop;        // where and why the picture stops; empty when it reaches the edge
 };
 

@@ -24,11 +24,11 @@ TEST(TearLayerText, LinesOfAComputedPicture) {
   EXPECT_EQ(t.apical, "Zentraler Abstand: 14 µm");
   EXPECT_EQ(t.smallest, "Geringster Abstand: 0 µm bei 4,07 mm, Meridian 20°");
   EXPECT_EQ(t.edge, "Randabstand: 76 µm, Meridian 20°");
-  EXPECT_EQ(t.assumption, "Annahme: Randabhebung 0,10 mm über die äußeren 0,8 mm");
+  EXPECT_EQ(t.assumption, "Annahme: Randabhebung 0,10 mm, Randzone 0,8 mm");
   EXPECT_EQ(t.stop, "");
   t = TextsOf(toric, '.');
   EXPECT_EQ(t.smallest, "Geringster Abstand: 0 µm bei 4.07 mm, Meridian 20°");
-  EXPECT_EQ(t.assumption, "Annahme: Randabhebung 0.10 mm über die äußeren 0.8 mm");
+  EXPECT_EQ(t.assumption, "Annahme: Randabhebung 0.10 mm, Randzone 0.8 mm");
 
   // Without edge lift a spherical pair touches all around the edge; a flatter lens at the
   // centre.
@@ -36,7 +36,7 @@ TEST(TearLayerText, LinesOfAComputedPicture) {
   EXPECT_EQ(t.smallest, "Geringster Abstand: 0 µm bei 4,80 mm, ringsum");
   EXPECT_EQ(t.edge, "Randabstand: 0 µm, ringsum");
   EXPECT_EQ(t.reading, "Parallel, Randabstand gering");
-  EXPECT_EQ(t.assumption, "Annahme: Randabhebung 0,00 mm über die äußeren 0,8 mm");
+  EXPECT_EQ(t.assumption, "Annahme: Randabhebung 0,00 mm, Randzone 0,8 mm");
   t = TextsOf(fluo::TearLayer(Eye(7.80, 7.80, 0, 0.3, 8.20, 8.20, 0, 9.6)), ',');
   EXPECT_EQ(t.smallest, "Geringster Abstand: 0 µm im Zentrum");
   EXPECT_EQ(t.reading, "Zentrale Auflage");
@@ -48,7 +48,7 @@ TEST(TearLayerText, PictureThatStopsOrIsRefused) {
             "Das Bild endet 3,54 mm von der Mitte, 1,26 mm vor dem Linsenrand: Weiter reicht die Hornhaut mit Radius "
             "5,00 mm und Exzentrizität -1,00 im Modell nicht. Die Zahlen gelten bis dorthin, der Randabstand bleibt "
             "offen.");
-  EXPECT_EQ(stop.edge, "Randabstand: offen, das Bild endet vor dem Rand");
+  EXPECT_EQ(stop.edge, "Randabstand: offen, das Bild endet vorher");
   const auto wide = TextsOf(fluo::TearLayer(Eye(7.8, 7.8, 0, 0.5, 7.85, 7.85, 0, 11.8, 0.1, 10.0)), '.');
   EXPECT_EQ(wide.stop,
             "Das Bild endet 5.00 mm von der Mitte, 0.90 mm vor dem Linsenrand: Die Linse (Gesamtdurchmesser 11.8 mm) "
@@ -59,7 +59,7 @@ TEST(TearLayerText, PictureThatStopsOrIsRefused) {
       TextsOf(fluo::TearLayer(Eye(std::numeric_limits<double>::quiet_NaN(), 7.8, 0, 0.5, 7.85, 7.85, 0, 9.6)), ',');
   EXPECT_EQ(refused.refusal, "Kein Fluoreszeinbild: Die Hornhautradien fehlen oder sind keine positiven Zahlen.");
   EXPECT_EQ(refused.reading + refused.apical + refused.smallest + refused.edge + refused.stop, "");
-  EXPECT_EQ(refused.assumption, "Annahme: Randabhebung 0,10 mm über die äußeren 0,8 mm");
+  EXPECT_EQ(refused.assumption, "Annahme: Randabhebung 0,10 mm, Randzone 0,8 mm");
 }
 
 }  // namespace
