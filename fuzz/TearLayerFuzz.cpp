@@ -21,11 +21,27 @@ namespace {
 
 // Fields for the values the first-fit page does not type: the back-surface eccentricity
 // (empty: spherical) and the edge assumption (empty: its default), over their ranges.
-const orvek::FieldSpec kBackEccentricity{"Eps", 2, 0.01, 0, 1, 0.0, "Exzentrizität", ""};
-const orvek::FieldSpec kEdgeLift{
-    "Lift", 2, 0.01, fluo::kEdgeLiftMin, fluo::kEdgeLiftMax, fluo::kDefaultEdgeLift, "Randabhebung", ""};
-const orvek::FieldSpec kEdgeBand{"Band",        1, 0.1, fluo::kEdgeBandMin, fluo::kEdgeBandMax, fluo::kDefaultEdgeBand,
-                                 "Randbereich", ""};
+const orvek::FieldSpec kBackEccentricity{.name = "Eps",
+                                         .digits = 2,
+                                         .step = 0.01,
+                                         .minValue = 0,
+                                         .maxValue = 1,
+                                         .defaultValue = 0.0,
+                                         .displayName = "Exzentrizität"};
+const orvek::FieldSpec kEdgeLift{.name = "Lift",
+                                 .digits = 2,
+                                 .step = 0.01,
+                                 .minValue = fluo::kEdgeLiftMin,
+                                 .maxValue = fluo::kEdgeLiftMax,
+                                 .defaultValue = fluo::kDefaultEdgeLift,
+                                 .displayName = "Randabhebung"};
+const orvek::FieldSpec kEdgeBand{.name = "Band",
+                                 .digits = 1,
+                                 .step = 0.1,
+                                 .minValue = fluo::kEdgeBandMin,
+                                 .maxValue = fluo::kEdgeBandMax,
+                                 .defaultValue = fluo::kDefaultEdgeBand,
+                                 .displayName = "Randzone"};
 
 // Grid points of the map over the lens's square, per side.
 constexpr int kGrid = 41;
