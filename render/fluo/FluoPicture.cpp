@@ -3,7 +3,6 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QRgb>
@@ -125,7 +124,7 @@ void Label(QPainter& p, const QString& text, QPointF anchor, Qt::Alignment align
   p.drawText(QRectF(left, top, w + 1, h), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-// A round top for a scale: 1, 2 or 5 times a power of ten per step, four to eight steps.
+// A round top for a scale: steps of 1, 2 or 5 times a power of ten, about five of them.
 struct Scale {
   double top = 50.0;
   double step = 10.0;
