@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the program on this machine:
-#  1. the benchmark table (bench/): the calculations of one eye, the numeric field and the
-#     first-fit page recomputing after a field is left (offscreen); 9 runs each;
+#  1. the benchmark table (bench/): the calculations of one eye, the numeric field, the
+#     fluorescein picture's model with its map, and the first-fit page recomputing after a
+#     field is left (offscreen); 9 runs each;
 #  2. the window's start beside a bare Qt main window with nine empty tabs, both built
 #     alike (preset bench, build/) and started alternately under Xvfb: the median time from
 #     launch to the mapped window and to its first painted frame, the processor time
@@ -39,11 +40,12 @@ echo
 echo "== Benchmarks (9 runs each: median, and the fastest run's CPU time, which the goals judge)"
 {
   statistics build/bench/quon_engine_bench
+  statistics build/bench/quon_tear_layer_bench
   QT_QPA_PLATFORM=offscreen statistics build/bench/quon_page_bench
 } | awk '
   BEGIN {
     goal["BM_FirstFitProposal"] = 1000; goal["BM_RefitCalculation"] = 1000
-    goal["BM_FirstFitPageLeave"] = 2000000
+    goal["BM_FirstFitPageLeave"] = 2000000; goal["BM_TearLayerMapAndProfiles"] = 2000000
     scale["ns"] = 1; scale["us"] = 1000; scale["ms"] = 1000000
     printf "%-30s %13s %13s %13s   %s\n", "benchmark", "median time", "median CPU", "fastest CPU", "goal"
   }

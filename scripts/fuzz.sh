@@ -6,7 +6,7 @@
 # fault (its input is kept in build-fuzz/findings/).
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]    targets: orvek_value first_fit refit
-#                                            topography converters quon_calc
+#                                            topography converters tear_layer quon_calc
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,7 +19,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
 fi
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(orvek_value first_fit refit topography converters quon_calc)
+((${#targets[@]})) || targets=(orvek_value first_fit refit topography converters tear_layer quon_calc)
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not found: the fuzz targets need Clang's libFuzzer (scripts/setup.sh installs it)" >&2

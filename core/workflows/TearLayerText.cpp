@@ -1,0 +1,61 @@
+#include "workflows/TearLayerText.h"
+
+#include <cmath>
+
+#include "fields/OrvekValue.h"
+#include "workflows/Explain.h"
+
+namespace workflows::fluo {
+
+namespace {
+
+// A touch nearer the centre than this (mm) lies at the centre: its distance shows as 0,00.
+constexpr double kAtCentreBelow = 0.005;
+
+std::string Um(double value, char separator) { return orvek::FormatFixed(value, 0, separator) + " µm"; }
+std::string Mm(double value, char separator) { return orvek::FormatFixed(value, 2, separator) + " mm"; }
+std::string Degrees(double value) { return orvek::FormatFixed(value, 0) + "°"; }
+
+// "Meridian 20°", "Meridian 20° und 160°" (a touch off the principal meridians lies in both
+// mirror images), "ringsum" (the same in every meridian).
+std::string Where(const ::fluo::Clearance& c, double flatAxis) {
+  if (c.allAround) return "ringsum";
+  std::string text = "Meridian " + Degrees(c.meridian);
+  if (c.mirrored) {
+    const double mirror = std::fmod(2 * flatAxis - c.meridian + 360.0, 180.0);
+    text += " und " + Degrees(mirror);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string AssumptionText(const ::fluo::EdgeLift& edge, char separator) {
+  return "Annahme: Randabhebung " + orvek::FormatFixed(edge.lift, 2, separator) + " mm, Randzone " +
+         orvek::FormatFixed(edge.band, 1, separator) + " mm";
+}
+
+TearLayerTexts TextsOf(const ::fluo::TearLayer& layer, char separator) {
+  TearLayerTexts texts;
+  texts.assumption = AssumptionText(layer.Input().edge, separator);
+  if (!layer.Computed()) {
+    texts.refusal = std::string(::fluo::RefusalText(layer.Refused()));
+    return texts;
+  }
+  texts.reading = ::fluo::ReadingText(layer.Read());
+  texts.apical = "Zentraler Abstand: " + Um(layer.ApicalClearance(), separator);
+  const ::fluo::Clearance& least = layer.Smallest();
+  texts.smallest = "Geringster Abstand: " + Um(least.um, separator);
+  if (least.mm < kAtCentreBelow)
+    texts.smallest += " im Zentrum";
+  else
+    texts.smallest += " bei " + Mm(least.mm, separator) + ", " + Where(least, layer.FlatMeridian());
+  if (const auto& edge = layer.Edge())
+    texts.edge = "Randabstand: " + Um(edge->um, separator) + ", " + Where(*edge, layer.FlatMeridian());
+  else
+    texts.edge = "Randabstand: offen, das Bild endet vorher";
+  texts.stop = ExplainText(layer.StopNote(), separator);
+  return texts;
+}
+
+}  // namespace workflows::fluo
