@@ -1,5 +1,6 @@
 #include "pages/HsaPage.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

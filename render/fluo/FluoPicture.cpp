@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fields/OrvekValue.h"
-#include "workflows/TearLayerText.h"
+#include "workflows/Fluo.h"
 
 namespace fluo {
 

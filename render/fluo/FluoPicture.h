@@ -12,7 +12,7 @@
 //     the steep meridian, in the radius diagram's colours for them, the edge band of the
 //     assumption shaded and the visible threshold dashed;
 //   - the numbers: the reading, the apical, smallest and edge clearance with where they lie
-//     (workflows/TearLayerText.h); under the map the assumption and, when the picture stops
+//     (workflows/Fluo.h); under the map the assumption and, when the picture stops
 //     early, where and why.
 // Inputs refused by the model give the refusal's sentence and the assumption instead.
 // Laid out on 520 × 300 units and scaled uniformly into the target: readable at about

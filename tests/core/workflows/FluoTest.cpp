@@ -1,4 +1,4 @@
-#include "workflows/TearLayerText.h"
+#include "workflows/Fluo.h"
 
 #include <gtest/gtest.h>
 
