@@ -6,6 +6,7 @@
 #include <locale>
 #include <stdexcept>
 
+#include "record/RecordFileName.h"
 #include "workflows/Common.h"
 #include "workflows/Explain.h"
 
@@ -102,6 +103,22 @@ double ReadSetField(const Options& options, std::string_view option, const orvek
                                   ") entspricht dem Leerwert " +
                                   orvek::FormatFixed(field.defaultValue, 0, separator) +
                                   " und gilt als nicht angegeben."};
+  return value;
+}
+
+std::optional<std::string> ReadFileOption(const Options& options, std::string_view option) {
+  const auto value = options.Value(option);
+  if (!value) return std::nullopt;
+  const std::string name = "--" + std::string(option);
+  if (value->empty()) throw Failure{kExitInput, name + " erwartet einen Dateinamen."};
+  if (*value == "-")
+    throw Failure{kExitInput, name +
+                                  " erwartet einen Dateinamen; „-“ (die Standardausgabe) ist nicht möglich, "
+                                  "dort steht das Ergebnis."};
+  if (value->front() == '-')
+    throw Failure{kExitInput, name + " erwartet einen Dateinamen, nicht „" + record::ShownFileName(*value) +
+                                  "“. Ein Dateiname, der mit „-“ beginnt, wird als „./" +
+                                  record::ShownFileName(*value) + "“ angegeben."};
   return value;
 }
 

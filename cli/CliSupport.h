@@ -25,7 +25,7 @@ using RecordWriter = std::function<std::optional<std::string>(const record::Fitt
 constexpr int kExitOk = 0;
 constexpr int kExitInput = 2;  // missing, unreadable or out-of-range input, unknown option
 constexpr int kExitCheck = 3;  // the page's own checks refused the data, or the calculation failed
-constexpr int kExitFile = 4;   // the record could not be written (--pdf)
+constexpr int kExitFile = 4;   // a file could not be written (--pdf)
 
 // Where a subcommand writes, and the decimal separator of the user's locale for plain output.
 // The record writer is the program's: without one, --pdf is not available.
@@ -72,6 +72,13 @@ double ReadSetField(const Options& options, std::string_view option, const orvek
 std::optional<double> ReadOptionalField(const Options& options, std::string_view option,
                                         const orvek::FieldSpec& field, char separator,
                                         bool checkRange = true);
+// The file name of a file-valued option ("--pdf FILE"), its bytes as given; none when the
+// option is absent. Throws Failure (kExitInput) with a message naming the option when the
+// value is empty or begins with "-": that is another option taken for the name ("--pdf
+// --json"), or "-", which would mean standard output, where the result already goes. A
+// name that begins with "-" is given as "./-name".
+std::optional<std::string> ReadFileOption(const Options& options, std::string_view option);
+
 // "yes" or "no" (also "ja"/"nein"); absent gives the default.
 bool ReadYesNo(const Options& options, std::string_view option, bool defaultValue);
 

@@ -5,13 +5,12 @@
 namespace cli {
 
 std::optional<RecordRequest> ReadRecordRequest(const Options& options) {
-  const auto path = options.Value("pdf");
+  const auto path = ReadFileOption(options, "pdf");
   const auto patient = options.Value("patient");
   if (!path) {
     if (patient) throw Failure{kExitInput, "--patient gilt nur zusammen mit --pdf."};
     return std::nullopt;
   }
-  if (path->empty()) throw Failure{kExitInput, "--pdf erwartet einen Dateinamen."};
   RecordRequest request{*path, record::PatientReference(patient.value_or(""))};
   if (record::CharacterCount(request.patient) > record::kPatientMaxCharacters)
     throw Failure{kExitInput, "Die Patientenangabe (--patient) hat mehr als " +

@@ -12,13 +12,14 @@
 namespace cli {
 
 struct RecordRequest {
-  std::string path;
+  std::string path;     // the file name's bytes as given
   std::string patient;  // as the record shows it (record::PatientReference)
 };
 
 // The request of --pdf FILE [--patient TEXT]; none without --pdf. Throws Failure
-// (kExitInput) for an empty file name, --patient without --pdf, or a patient reference of
-// more than record::kPatientMaxCharacters characters.
+// (kExitInput) for a file name ReadFileOption refuses (empty, "-", beginning with "-"),
+// --patient without --pdf, or a patient reference of more than
+// record::kPatientMaxCharacters characters.
 std::optional<RecordRequest> ReadRecordRequest(const Options& options);
 
 // A record of the kind with program, version, the time now, the patient reference and the

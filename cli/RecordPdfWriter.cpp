@@ -1,6 +1,5 @@
 #include "RecordPdfWriter.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QtGlobal>
 
@@ -18,9 +17,9 @@ void OnlySevereMessages(QtMsgType type, const QMessageLogContext&, const QString
   if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// The name as given, byte for byte.
 std::optional<std::string> Write(const record::FittingRecord& record, const std::string& path) {
-  if (const auto message = record::SaveRecordPdf(record, QFile::decodeName(path.c_str())))
-    return message->toStdString();
+  if (const auto message = record::SaveRecordPdf(record, path)) return message->toStdString();
   return std::nullopt;
 }
 

@@ -9,7 +9,8 @@
 
 namespace cli {
 
-// Writes the record to path (a local file name); returns the German message of a failure.
+// Writes the record to path (the file name's bytes as the command line gave them, written
+// under exactly that name; record::SaveRecordPdf); returns the German message of a failure.
 // Without a running Qt application it starts one for the writing, on the offscreen
 // platform unless QT_QPA_PLATFORM names another, and on offscreen when that one cannot start.
 std::optional<std::string> WriteRecordPdf(const record::FittingRecord& record, const std::string& path);

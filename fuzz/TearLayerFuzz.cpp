@@ -7,13 +7,14 @@
 // (back optic zone radius flat and steep, total diameter), then the back-surface
 // eccentricity, the edge lift and the band's width, each either typed into a field of its
 // range or "#" and a raw number.
+#include "engine/TearLayer.h"
+
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/TearLayer.h"
 #include "workflows/Explain.h"
 #include "workflows/FirstFit.h"
 

@@ -1,13 +1,13 @@
 // Speed of the fluorescein picture's model for one eye: the placement of the lens with its
 // clearances and both profiles, and the same with the tear layer of every pixel of a
 // 200 × 200 map, as the picture draws it (goal: under 2 ms).
+#include "engine/TearLayer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
-
-#include "engine/TearLayer.h"
 
 namespace {
 

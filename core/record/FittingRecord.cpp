@@ -99,6 +99,17 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
   return length;
 }
 
+char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length) {
+  const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + i])); };
+  switch (length) {
+    case 1: return byte(0);
+    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    case 4: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    default: return 0xFFFD;
+  }
+}
+
 std::size_t CharacterCount(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < text.size(); ++count) {
@@ -108,17 +119,45 @@ std::size_t CharacterCount(std::string_view text) {
   return count;
 }
 
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < count && at < text.size(); ++n) {
+    const std::size_t length = Utf8SequenceAt(text, at);
+    at += length == 0 ? 1 : length;
+  }
+  return std::string(text.substr(0, at));
+}
+
+bool IsFormatCharacter(char32_t c) {
+  // The code points of the general category Cf (Unicode 15.1).
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kFormat[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+      {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F},
+  };
+  for (const Range& r : kFormat)
+    if (c >= r.first && c <= r.last) return true;
+  return false;
+}
+
+bool IsLineOrParagraphSeparator(char32_t c) { return c == 0x2028 || c == 0x2029; }
+
 std::string PatientReference(std::string_view typed) {
   std::string text;
   for (std::size_t at = 0; at < typed.size();) {
     const std::size_t length = Utf8SequenceAt(typed, at);
-    const auto c = static_cast<unsigned char>(typed[at]);
-    const bool control = c < 0x20 || c == 0x7F ||
-                         // C1 controls U+0080 to U+009F
-                         (length == 2 && c == 0xC2 && static_cast<unsigned char>(typed[at + 1]) < 0xA0);
+    const char32_t c = length == 0 ? 0xFFFD : CodePointAt(typed, at, length);
+    // C0 and C1 controls (U+0080 to U+009F) and the separators break the line.
+    const bool control =
+        (length == 1 && (c < 0x20 || c == 0x7F)) || (c >= 0x80 && c <= 0x9F) || IsLineOrParagraphSeparator(c);
     if (control)
       text += ' ';
-    else
+    else if (!IsFormatCharacter(c))
       text.append(typed.substr(at, length == 0 ? 1 : length));
     at += length == 0 ? 1 : length;
   }
@@ -168,6 +207,16 @@ EyeRecord FirstFitEyeRecord(const workflows::firstfit::EyeInput& in, const workf
   if (view.aShown) result.entries.push_back({"Achse", view.a, "°"});
   if (view.prsShown) result.entries.push_back({"Prs.", view.prs, ""});
   result.entries.push_back({"dg", view.dg, "mm"});
+  // What the box shows at a glance below the proposal: the tear lens, the residual
+  // refraction expected over the lens ("Restrefr." with "Sph.", "Zyl.", "Achse") and the
+  // engine's advice.
+  if (!view.tearLens.empty()) result.entries.push_back({"Tränenlinse", view.tearLens, "dpt"});
+  if (!view.residualSph.empty()) {
+    result.entries.push_back({"Restrefr. Sph.", view.residualSph, "dpt"});
+    result.entries.push_back({"Restrefr. Zyl.", view.residualCyl, "dpt"});
+    result.entries.push_back({"Restrefr. Achse", view.residualAxis, "°"});
+  }
+  result.note = view.advice;
 
   eye.orderLines = OrderLines(rightEye ? "RA" : "LA", view);
   eye.diagram = DiagramValues{in.aflm, in.rfl, in.rst};

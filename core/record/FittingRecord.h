@@ -48,6 +48,7 @@ struct Entry {
 struct Section {
   std::string title;
   std::vector<Entry> entries;
+  std::string note = {};  // a remark below the values, wrapped to the group's width; may be empty
 };
 
 // What the radius diagram of an eye is drawn from (first-fit page).
@@ -83,11 +84,24 @@ struct FittingRecord {
 // Bytes of the valid UTF-8 sequence (no overlong form, no surrogate) that starts at
 // text[at], 0 when none starts there.
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
+// The code point of the valid sequence of `length` bytes (Utf8SequenceAt) at text[at].
+char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length);
 // Characters (code points) of a UTF-8 text; a byte that is not part of a valid sequence
 // counts as one.
 std::size_t CharacterCount(std::string_view text);
-// The patient reference as the record shows it: control characters (line breaks, tabs)
-// become blanks, blanks at either end are dropped. The length is the caller's to limit.
+// The first `count` characters of a UTF-8 text, cut between characters, never inside one.
+std::string FirstCharacters(std::string_view text, std::size_t count);
+
+// Characters that show nothing but change how the text around them reads: the format
+// characters (Unicode category Cf: direction marks and overrides such as U+202E, zero-width
+// characters, the soft hyphen, tags), and the line and paragraph separators U+2028 and
+// U+2029 (Zl, Zp), which break a line wherever they stand.
+bool IsFormatCharacter(char32_t c);
+bool IsLineOrParagraphSeparator(char32_t c);
+
+// The patient reference as the record shows it: control characters and the line and
+// paragraph separators (line breaks, tabs) become blanks, format characters are dropped,
+// blanks at either end too. The length is the caller's to limit.
 std::string PatientReference(std::string_view typed);
 
 // The record of a first-fit eye: its inputs as read (the flat radius the larger one), its

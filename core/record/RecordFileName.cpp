@@ -22,18 +22,44 @@ std::string SafeFileNamePart(std::string_view text) {
   std::string safe;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = Utf8SequenceAt(text, at);
-    const auto c = static_cast<unsigned char>(text[at]);
-    // C1 control characters (U+0080 to U+009F) are two bytes, C2 80 to C2 9F.
-    const bool c1Control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-    if (length == 0 || c1Control || (length == 1 && Unsafe(c)))
+    const char32_t c = length == 0 ? 0xFFFD : CodePointAt(text, at, length);
+    const bool c1Control = c >= 0x80 && c <= 0x9F;
+    if (length == 0 || c1Control || IsLineOrParagraphSeparator(c) ||
+        (length == 1 && Unsafe(static_cast<unsigned char>(c))))
       safe += '_';
-    else
+    else if (!IsFormatCharacter(c))
       safe.append(text.substr(at, length));
     at += length == 0 ? 1 : length;
   }
   const std::size_t first = safe.find_first_not_of(" .");
   if (first == std::string::npos) return {};
   return safe.substr(first, safe.find_last_not_of(" .") - first + 1);
+}
+
+std::string ShownFileName(std::string_view name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = Utf8SequenceAt(name, at);
+    if (length == 0) {
+      const auto byte = static_cast<unsigned char>(name[at]);
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+      ++at;
+      continue;
+    }
+    const char32_t c = CodePointAt(name, at, length);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsFormatCharacter(c) || IsLineOrParagraphSeparator(c)) {
+      // As C writes a character: \u and four digits, \U and eight beyond U+FFFF.
+      shown += c > 0xFFFF ? "\\U" : "\\u";
+      for (int shift = c > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4) shown += kHex[(c >> shift) & 0xF];
+    } else {
+      shown.append(name.substr(at, length));
+    }
+    at += length;
+  }
+  return shown;
 }
 
 std::string DefaultFileName(const RecordTime& time, std::string_view patient) {

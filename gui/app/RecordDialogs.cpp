@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include <memory>
+
 #include "record/RecordPainter.h"
 
 namespace {
@@ -67,17 +69,16 @@ std::optional<QString> TDialogRecordOutput::PdfFileName(const QString& suggested
   return path;
 }
 
-bool TDialogRecordOutput::Print(const std::function<void(QPagedPaintDevice&)>& print) {
-  QPrinter printer(QPrinter::HighResolution);
-  record::SetUpRecordPage(printer);
-  printer.setDocName(QStringLiteral("Anpassprotokoll"));
-  QPrintDialog dialog(&printer, fWindow);
+std::unique_ptr<QPrinter> TDialogRecordOutput::ChoosePrinter() {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  record::SetUpRecordPage(*printer);
+  printer->setDocName(QStringLiteral("Anpassprotokoll"));
+  QPrintDialog dialog(printer.get(), fWindow);
   dialog.setWindowTitle(QStringLiteral("Anpassprotokoll drucken"));
   const int answer = dialog.exec();
   Reactivate();
-  if (answer != QDialog::Accepted) return false;
-  print(printer);
-  return true;
+  if (answer != QDialog::Accepted) return nullptr;
+  return printer;
 }
 
 void TDialogRecordOutput::Reactivate() {

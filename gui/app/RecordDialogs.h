@@ -14,7 +14,7 @@ class TDialogRecordOutput : public TRecordOutput {
   explicit TDialogRecordOutput(QWidget* window) : fWindow(window) {}
 
   std::optional<QString> PdfFileName(const QString& suggested) override;
-  bool Print(const std::function<void(QPagedPaintDevice&)>& print) override;
+  std::unique_ptr<QPrinter> ChoosePrinter() override;
 
  private:
   void Reactivate();

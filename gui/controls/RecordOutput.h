@@ -5,10 +5,10 @@
 
 #include <QString>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
-class QPagedPaintDevice;
+class QPrinter;
 
 class TRecordOutput {
  public:
@@ -19,8 +19,8 @@ class TRecordOutput {
   // of that name is confirmed already. None when the user cancels.
   virtual std::optional<QString> PdfFileName(const QString& suggested) = 0;
 
-  // Asks for the printer with the print dialog, the page set up for the record beforehand,
-  // and once the user confirms, `print` draws on the printer chosen. False when cancelled:
-  // then nothing is printed.
-  virtual bool Print(const std::function<void(QPagedPaintDevice&)>& print) = 0;
+  // The printer chosen with the print dialog, its page set up for the record beforehand; none
+  // when cancelled. It may print into a file (the dialog's PDF output, replacing a file
+  // confirmed already): PrintFittingRecord (pages/RecordActions.h) saves that the safe way.
+  virtual std::unique_ptr<QPrinter> ChoosePrinter() = 0;
 };

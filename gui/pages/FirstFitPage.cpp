@@ -617,6 +617,11 @@ firstfit::ResultView TFirstFitPage::ShownView(const Eye& eye) const {
   view.a = eye.EditFitA->text().toStdString();
   view.prs = eye.EditFitPrs->text().toStdString();
   view.dg = eye.EditFitDg->text().toStdString();
+  view.tearLens = eye.EditFitTearLens->text().toStdString();
+  view.residualSph = eye.EditFitResSph->text().toStdString();
+  view.residualCyl = eye.EditFitResCyl->text().toStdString();
+  view.residualAxis = eye.EditFitResA->text().toStdString();
+  view.advice = eye.LabelFitAdvice->text().toStdString();
   view.r0stShown = !eye.EditFitR0st->isHidden();
   view.dptstShown = !eye.EditFitDptst->isHidden();
   view.prsShown = !eye.EditFitPrs->isHidden();

@@ -2,19 +2,22 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <QWidget>
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "controls/KeyboardFlow.h"
@@ -38,6 +41,37 @@ const QString& PrintFailed() {
   return text;
 }
 
+// Holds a field to at most `limit` characters (code points; an emoji outside the Basic
+// Multilingual Plane is one character of two UTF-16 units), and never half of one. Text typed
+// or pasted beyond the limit is cut at its end, where the cursor stands after it, as
+// QLineEdit's maxLength does with UTF-16 units.
+class TCharacterLimit : public QValidator {
+ public:
+  TCharacterLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+
+  State validate(QString& input, int& pos) const override {
+    int excess = static_cast<int>(input.toUcs4().size()) - limit_;
+    if (excess <= 0) return Acceptable;
+    auto pairAt = [&input](int i) {
+      return i > 0 && input.at(i).isLowSurrogate() && input.at(i - 1).isHighSurrogate();
+    };
+    int start = std::clamp(pos, 0, static_cast<int>(input.size()));
+    const int end = start;
+    for (; excess > 0 && start > 0; --excess) start -= pairAt(start - 1) ? 2 : 1;
+    input.remove(start, end - start);
+    pos = start;
+    // More than was just put in (a text set before the limit): the end goes.
+    int cut = static_cast<int>(input.size());
+    for (; excess > 0 && cut > 0; --excess) cut -= pairAt(cut - 1) ? 2 : 1;
+    input.truncate(cut);
+    pos = std::min(pos, cut);
+    return Acceptable;
+  }
+
+ private:
+  int limit_;
+};
+
 // The folder the save dialog opens in: the user's documents, else (none there yet) the home
 // folder.
 QString DocumentsFolder() {
@@ -59,7 +93,7 @@ TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind 
 
   patient_ = new QLineEdit(row_);
   patient_->setObjectName(QStringLiteral("Edit") + namePrefix + QStringLiteral("Patient"));
-  patient_->setMaxLength(static_cast<int>(record::kPatientMaxCharacters));
+  patient_->setValidator(new TCharacterLimit(static_cast<int>(record::kPatientMaxCharacters), patient_));
   patient_->setAccessibleName(QStringLiteral("Patientenbezug für das Anpassprotokoll"));
   patient_->setToolTip(QStringLiteral("Name oder Nummer des Patienten, nur für das Anpassprotokoll"));
   // The style's focus ring; a page's typing starts at its values, not here.
@@ -138,7 +172,8 @@ record::FittingRecord TRecordActions::Record() const {
   r.programName = std::string(kProgramName);
   r.version = QUON_VERSION_TEXT;
   r.time = record::LocalTimeNow();
-  r.patient = record::PatientReference(patient_->text().toStdString());
+  r.patient =
+      record::FirstCharacters(record::PatientReference(patient_->text().toStdString()), record::kPatientMaxCharacters);
   r.kind = kind_;
   r.separator = LocaleDecimalSeparator();
   fillEyes_(r);
@@ -152,19 +187,27 @@ void TRecordActions::SaveAsPdf() {
   const QString suggested = QDir(DocumentsFolder()).filePath(Q(record::DefaultFileName(r.time, r.patient)));
   const std::optional<QString> path = host_.RecordOutput().PdfFileName(suggested);
   if (!path) return;
-  if (const auto message = record::SaveRecordPdf(r, *path)) host_.Messages().Error(*message);
+  // The name's bytes as the system spells it.
+  if (const auto message = record::SaveRecordPdf(r, QFile::encodeName(*path).toStdString()))
+    host_.Messages().Error(*message);
 }
 
 void TRecordActions::PrintRecord() {
   if (!AnyResult()) return;
   const record::FittingRecord r = Record();
-  host_.RecordOutput().Print([this, &r](QPagedPaintDevice& device) {
-    QPainter painter;
-    if (!painter.begin(&device)) {
-      host_.Messages().Error(PrintFailed());
-      return;
-    }
-    record::PaintFittingRecord(painter, r);
-    if (!painter.end()) host_.Messages().Error(PrintFailed());
-  });
+  const std::unique_ptr<QPrinter> printer = host_.RecordOutput().ChoosePrinter();
+  if (!printer) return;
+  if (const auto message = PrintFittingRecord(*printer, r)) host_.Messages().Error(*message);
+}
+
+std::optional<QString> PrintFittingRecord(QPrinter& printer, const record::FittingRecord& record) {
+  // Printing into a file is saving it: written whole beside it first, on the printer's page.
+  if (!printer.outputFileName().isEmpty())
+    return record::SaveRecordPdf(record, QFile::encodeName(printer.outputFileName()).toStdString(),
+                                 printer.pageLayout());
+  QPainter painter;
+  if (!painter.begin(&printer)) return PrintFailed();
+  record::PaintFittingRecord(painter, record);
+  if (!painter.end()) return PrintFailed();
+  return std::nullopt;
 }

@@ -10,12 +10,14 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "record/FittingRecord.h"
 
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -52,6 +54,8 @@ class TRecordActions : public QObject {
   record::FittingRecord Record() const;
   // Asks for the file and saves the record there; a failure is reported in German.
   void SaveAsPdf();
+  // Asks for the printer and prints the record on it (PrintFittingRecord); a failure is
+  // reported in German.
   void PrintRecord();
 
  protected:
@@ -70,3 +74,10 @@ class TRecordActions : public QObject {
   QPushButton* print_ = nullptr;
   QPushButton* pdf_ = nullptr;
 };
+
+// Prints the record on the printer the print dialog set up. A printer that prints into a
+// file (Qt's PDF output) saves it as "Als PDF speichern" does (record::SaveRecordPdf, on the
+// printer's page): written whole beside the file first, an existing file unchanged after a
+// failure, a target that is no regular file refused. Returns the German message of a
+// failure, none on success.
+std::optional<QString> PrintFittingRecord(QPrinter& printer, const record::FittingRecord& record);

@@ -137,7 +137,7 @@ double LabelWidth(const Sheet& s, const std::vector<const Section*>& sections, d
   return std::min(widest + s.Mm(2.0), width * 0.6);
 }
 
-// A titled group of values: labels on the left, values beside them.
+// A titled group of values: labels on the left, values beside them, its remark below.
 double WriteSection(const Sheet& s, const Section& section, double x, double y, double width, double labelWidth) {
   const double top = y;
   y += SectionTitle(s, section.title, x, y, width);
@@ -151,6 +151,8 @@ double WriteSection(const Sheet& s, const Section& section, double x, double y, 
     const double value = s.Write(ValueText(e), font, x + labelWidth, y, width - labelWidth);
     y += std::max(label, value);
   }
+  // The remark spans the group's width and wraps however long it is.
+  if (!section.note.empty()) y += s.Mm(0.8) + s.Write(Text(section.note), font, x, y + s.Mm(0.8), width);
   return y - top;
 }
 

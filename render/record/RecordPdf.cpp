@@ -1,59 +1,55 @@
 #include "record/RecordPdf.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+
+#include <string_view>
 
 #include "record/RecordPainter.h"
+#include "record/SaveFile.h"
 
 namespace record {
 
 namespace {
 
-QString Quoted(const QString& text) { return QStringLiteral("„") + text + QStringLiteral("“"); }
-
-QString Failure(const QString& reason) {
-  return QStringLiteral("Das Anpassprotokoll wurde nicht gespeichert: ") + reason +
+QString Failure(const std::string& reason) {
+  return QStringLiteral("Das Anpassprotokoll wurde nicht gespeichert: ") + QString::fromStdString(reason) +
          QStringLiteral(" Eine vorhandene Datei bleibt unverändert.");
 }
 
 }  // namespace
 
-std::optional<QString> SaveRecordPdf(const FittingRecord& record, const QString& path) {
-  if (path.isEmpty()) return Failure(QStringLiteral("Es ist kein Dateiname angegeben."));
-  const QFileInfo target(path);
-  const QString shown = QDir::toNativeSeparators(target.absoluteFilePath());
-  if (target.isDir()) return Failure(Quoted(shown) + QStringLiteral(" ist ein Ordner."));
-  const QString folder = QDir::toNativeSeparators(target.absolutePath());
-  if (!target.absoluteDir().exists())
-    return Failure(QStringLiteral("Den Ordner ") + Quoted(folder) + QStringLiteral(" gibt es nicht."));
-
-  if (target.exists() && !target.isWritable())
-    return Failure(QStringLiteral("Die Datei ") + Quoted(shown) + QStringLiteral(" ist schreibgeschützt."));
-
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return Failure(QStringLiteral("Im Ordner ") + Quoted(folder) +
-                   QStringLiteral(" kann keine Datei angelegt werden (keine Berechtigung oder schreibgeschützt)."));
+QByteArray RecordPdfBytes(const FittingRecord& record, const std::optional<QPageLayout>& page) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return {};
   {
-    QPdfWriter writer(&file);
-    SetUpRecordPage(writer);
+    QPdfWriter writer(&buffer);
+    if (page)
+      writer.setPageLayout(*page);
+    else
+      SetUpRecordPage(writer);
     writer.setTitle(QStringLiteral("Anpassprotokoll"));
     writer.setCreator(QString::fromStdString(record.programName + " " + record.version));
     QPainter painter;
-    if (!painter.begin(&writer)) {
-      file.cancelWriting();
-      return Failure(QStringLiteral("Die PDF-Ausgabe ließ sich nicht beginnen."));
-    }
+    if (!painter.begin(&writer)) return {};
     PaintFittingRecord(painter, record);
-    painter.end();
+    if (!painter.end()) return {};
   }
-  if (!file.commit())
-    return Failure(QStringLiteral("Die Datei ") + Quoted(shown) +
-                   QStringLiteral(" konnte nicht vollständig geschrieben werden (zu wenig Speicherplatz oder "
-                                  "keine Berechtigung)."));
+  buffer.close();
+  return bytes;
+}
+
+std::optional<QString> SaveRecordPdf(const FittingRecord& record, const std::string& path,
+                                     const std::optional<QPageLayout>& page) {
+  // A target refused by its kind is refused before the page is drawn.
+  if (const auto refusal = RefusedTarget(path)) return Failure(*refusal);
+  const QByteArray pdf = RecordPdfBytes(record, page);
+  if (pdf.isEmpty()) return Failure("Die PDF-Ausgabe ließ sich nicht beginnen.");
+  if (const auto reason =
+          SaveFileAtomically(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size()))))
+    return Failure(*reason);
   return std::nullopt;
 }
 

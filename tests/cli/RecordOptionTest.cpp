@@ -1,11 +1,14 @@
 // quon-calc fit|refit --pdf: the record of the one eye computed, from the same calculation
 // and texts as the plain output and --explain; exit status 4 and nothing written when the
-// file cannot be written; Qt started for the writing only.
+// file cannot be written or is no regular file; the name written as given; a value that is
+// no file name refused; Qt started for the writing only.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "CliSupport.h"
@@ -140,6 +143,66 @@ TEST(RecordOption, RefusedOptionsAndCalculationsWriteNothing) {
   EXPECT_EQ(CalcWith(With(kRefit, {"--pdf", "a.pdf", "--patient", "Ä" + std::string(59, 'x')}), fake).status, 0);
 }
 
+// The patient reference counts characters, an emoji one; what shows nothing but turns the
+// text around it (a direction override) or breaks its line goes, as in the window.
+TEST(RecordOption, PatientReferenceCountsCharactersAndKeepsNoInvisibleOnes) {
+  const std::string emoji = "\U0001F600";
+  std::string paragraphs;
+  for (int i = 0; i < 50; ++i) paragraphs += "\u2029";
+  const struct {
+    const char* name;
+    std::string patient;
+    int status;
+    std::string recorded;
+  } cases[] = {
+      {"sixty with an emoji", std::string(59, 'x') + emoji, 0, std::string(59, 'x') + emoji},
+      {"sixty-one with an emoji", std::string(60, 'x') + emoji, 2, ""},
+      {"direction override", "Anna \u202EFDP.exe", 0, "Anna FDP.exe"},
+      {"fifty paragraph separators", "Hans\u2028Müller" + paragraphs, 0, "Hans Müller"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWriter fake;
+    const CliRun r = CalcWith(With(kFit, {"--pdf", "a.pdf", "--patient", c.patient}), fake);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status != 0) continue;
+    ASSERT_EQ(fake.records.size(), 1u);
+    EXPECT_EQ(fake.records[0].patient, c.recorded);
+  }
+}
+
+// A file-valued option takes a file name, not the option after it and not "-": the name
+// begins with "-" only as "./-name". Nothing is computed, written or printed.
+TEST(RecordOption, FileValuedOptionTakesOnlyAFileName) {
+  const struct {
+    const char* name;
+    Args more;
+    const char* message;
+  } refused[] = {
+      {"the next option", {"--pdf", "--json"}, "--pdf erwartet einen Dateinamen, nicht „--json“."},
+      {"standard output",
+       {"--pdf", "-"},
+       "--pdf erwartet einen Dateinamen; „-“ (die Standardausgabe) ist nicht möglich"},
+      {"a leading dash", {"--pdf", "-a.pdf"}, "Ein Dateiname, der mit „-“ beginnt, wird als „./-a.pdf“ angegeben."},
+      {"empty", {"--pdf="}, "--pdf erwartet einen Dateinamen."},
+      {"missing", {"--pdf"}, "--pdf"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    FakeWriter fake;
+    const CliRun r = CalcWith(With(kFit, With(c.more, {"--explain"})), fake);
+    EXPECT_EQ(r.status, cli::kExitInput);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fake.records.empty());
+  }
+  FakeWriter fake;
+  const CliRun r = CalcWith(With(kFit, {"--pdf", "./-a.pdf", "--json"}), fake);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("{", 0), 0u) << r.out;
+  EXPECT_EQ(fake.paths, std::vector<std::string>{"./-a.pdf"});
+}
+
 TEST(RecordOption, AFailedOrUnavailableWriteEndsWithStatusFourAndNoOutput) {
   FakeWriter fake;
   fake.answer = "Das Anpassprotokoll wurde nicht gespeichert: Grund.";
@@ -162,9 +225,10 @@ struct ProcessRun {
 
 ProcessRun QuonCalc(const ScratchFolder& scratch, const std::string& arguments, const std::string& environment = "") {
   const fs::path out = scratch.Path() / ".out", err = scratch.Path() / ".err";
-  const std::string command = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:99 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 " +
-                              environment + " '" + QUON_CALC + "' " + arguments + " >'" + out.string() + "' 2>'" +
-                              err.string() + "'";
+  // A FIFO as target would block a writer that opens it: the time limit ends such a run.
+  const std::string command =
+      "timeout 120 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:99 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 " +
+      environment + " '" + QUON_CALC + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   ProcessRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Bytes(out), Bytes(err)};
   fs::remove(out);
@@ -212,6 +276,58 @@ TEST(QuonCalcPdf, AnUnwritableTargetExitsFourAndCreatesNothing) {
     EXPECT_EQ(r.err.rfind("Das Anpassprotokoll wurde nicht gespeichert: ", 0), 0u) << r.err;
     EXPECT_EQ(Snapshot(scratch.Path()), before);
   }
+}
+
+// A target that is no regular file is refused with its own sentence and status 4, and
+// stays what it was; nothing else in the folder changes. (The device is one like /dev/null,
+// made in the scratch folder where the system allows it; /dev/null itself is never a target.)
+TEST(QuonCalcPdf, ATargetThatIsNoRegularFileIsRefusedAndStaysAsItWas) {
+  if (!QUON_CALC_WRITES_PDF) GTEST_SKIP() << "quon-calc is built without Qt";
+  ScratchFolder scratch;
+  const fs::path& f = scratch.Path();
+  fs::create_directory(f / "ordner.pdf");
+  const bool fifo = MakeFifo(f / "pipe.pdf");
+  if (fifo) fs::create_symlink("pipe.pdf", f / "link.pdf");
+  const struct {
+    const char* name;
+    bool made;
+    const char* sentence;
+  } targets[] = {
+      {"pipe.pdf", fifo, "pipe.pdf“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei."},
+      {"link.pdf", fifo, "Das Ziel der symbolischen Verknüpfung „"},
+      {"socket.pdf", MakeSocket(f / "socket.pdf"), "socket.pdf“ ist ein Socket, keine gewöhnliche Datei."},
+      {"null.pdf", MakeNullDevice(f / "null.pdf"), "null.pdf“ ist ein Gerät, keine gewöhnliche Datei."},
+      {"ordner.pdf", true, "ordner.pdf“ ist ein Ordner."},
+  };
+  const auto before = Snapshot(f);
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.name);
+    if (!t.made) continue;
+    const ProcessRun r = QuonCalc(scratch, kFitLine + " --pdf '" + (f / t.name).string() + "'");
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("Das Anpassprotokoll wurde nicht gespeichert: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(t.sentence), std::string::npos) << r.err;
+    EXPECT_EQ(Snapshot(f), before);
+  }
+}
+
+// The name is written as given, byte for byte, also where it is no UTF-8; a name the file
+// system cannot take gets the system's reason.
+TEST(QuonCalcPdf, TheNameIsWrittenAsGivenOrTheSystemsReasonIsSaid) {
+  if (!QUON_CALC_WRITES_PDF) GTEST_SKIP() << "quon-calc is built without Qt";
+  ScratchFolder scratch;
+  const std::string bad = "bad\xFF.pdf";
+  const ProcessRun written = QuonCalc(scratch, kFitLine + " --pdf '" + (scratch.Path() / bad).string() + "'");
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(Listing(scratch.Path()), std::set<std::string>{bad});
+  EXPECT_EQ(Bytes(scratch.Path() / bad).rfind("%PDF-", 0), 0u);
+
+  const std::string tooLong = std::string(300, 'n') + ".pdf";
+  const ProcessRun refused = QuonCalc(scratch, kFitLine + " --pdf '" + (scratch.Path() / tooLong).string() + "'");
+  EXPECT_EQ(refused.status, 4);
+  EXPECT_NE(refused.err.find("Der Name ist für das Dateisystem zu lang."), std::string::npos) << refused.err;
+  EXPECT_EQ(Listing(scratch.Path()), std::set<std::string>{bad});
 }
 
 TEST(QuonCalcPdf, OnlyThePdfStartsQtAndAPlatformThatCannotStartFallsBack) {

@@ -1,6 +1,8 @@
 // The fluorescein picture shows what the model computed: black where the tear layer is
 // thinner than the visible threshold, green where it is thick, in the radius diagram's
 // orientation, with the flat meridian marked at its axis; and no number that is not one.
+#include "fluo/FluoPicture.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -15,7 +17,6 @@
 
 #include "ShownNumbers.h"
 #include "engine/TearLayer.h"
-#include "fluo/FluoPicture.h"
 
 namespace {
 

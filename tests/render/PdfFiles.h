@@ -1,9 +1,17 @@
 #pragma once
 // Helpers of the tests that write PDF files: a scratch folder, the text pdftotext takes
-// from a PDF, a file's bytes, and a folder made read-only even for root.
+// from a PDF, a file's bytes, what a folder holds, a folder made read-only even for root, and
+// targets that are no regular files.
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +21,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace pdf_files {
@@ -78,6 +84,23 @@ inline void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// A FIFO, a Unix socket and (root only) a character device like /dev/null, made in a scratch
+// folder: targets that are no regular files. False when the system does not allow it.
+inline bool MakeFifo(const fs::path& path) { return mkfifo(path.c_str(), 0644) == 0; }
+inline bool MakeSocket(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  if (name.size() >= sizeof address.sun_path) return false;
+  std::copy(name.begin(), name.end(), address.sun_path);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound;
+}
+inline bool MakeNullDevice(const fs::path& path) { return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }
+
 // Names in a folder, to see that nothing was left or created.
 inline std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
@@ -86,15 +109,30 @@ inline std::set<std::string> Listing(const fs::path& folder) {
   return names;
 }
 
-// Every file and folder below a folder with the bytes of each file, to see that a failed
-// write changed nothing, created nothing and left nothing behind.
+// What a name in a folder is, without opening it (a FIFO would wait for a writer): the bytes
+// of a regular file, the target of a link, else its kind.
+inline std::string Kind(const fs::path& path) {
+  std::error_code error;
+  switch (fs::symlink_status(path, error).type()) {
+    case fs::file_type::regular: return Bytes(path);
+    case fs::file_type::directory: return "(Ordner)";
+    case fs::file_type::symlink: return "(Verknüpfung nach " + fs::read_symlink(path, error).string() + ")";
+    case fs::file_type::fifo: return "(FIFO)";
+    case fs::file_type::socket: return "(Socket)";
+    case fs::file_type::character: return "(zeichenorientiertes Gerät)";
+    case fs::file_type::block: return "(blockorientiertes Gerät)";
+    case fs::file_type::not_found: return "(fehlt)";
+    default: return "(andere)";
+  }
+}
+
+// Every name below a folder with what it is (Kind), to see that a failed write changed
+// nothing, created nothing and left nothing behind.
 inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> tree;
   std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-    const std::string name = fs::relative(entry.path(), folder).string();
-    tree[name] = entry.is_directory() ? std::string("(Ordner)") : Bytes(entry.path());
-  }
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+    tree[entry.path().lexically_relative(folder).string()] = Kind(entry.path());
   return tree;
 }
 

@@ -1,6 +1,6 @@
 // The fitting record written as PDF: its text, taken back with pdftotext, holds what the
 // pages show for each eye; a failed write leaves the folder and any existing file as they
-// were; nothing is cut off however long the account.
+// were and says why; nothing is cut off however long the account or the advice.
 #include "record/RecordPdf.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,10 @@
 #include <QPdfWriter>
 #include <QString>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <string>
-#include <sys/resource.h>
 
 #include "core/record/RecordCases.h"
 #include "record/RecordPainter.h"
@@ -22,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace pdf_files;
-
-QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), Normalized(text)) != lines.end();
@@ -35,7 +34,7 @@ TEST_P(RecordText, HoldsEachEyesInputsResultOrderAndAccount) {
   const record::FittingRecord& r = GetParam().record;
   ScratchFolder folder;
   const fs::path file = folder.Path() / "record.pdf";
-  ASSERT_EQ(record::SaveRecordPdf(r, Q(file)), std::nullopt);
+  ASSERT_EQ(record::SaveRecordPdf(r, file.string()), std::nullopt);
   const std::string text = PdfText(file);
   const auto lines = NormalizedLines(text);
 
@@ -71,7 +70,15 @@ TEST_P(RecordText, HoldsEachEyesInputsResultOrderAndAccount) {
         }
       }
     }
-    for (const auto& e : eye->result.entries) EXPECT_NE(text.find(Normalized(e.value)), std::string::npos) << e.value;
+    // The result box: each value beside its label, the remark (the engine's advice) whole.
+    for (const auto& e : eye->result.entries) {
+      EXPECT_NE(text.find(Normalized(e.value)), std::string::npos) << e.value;
+      if (!e.label.empty() && e.value != record::kNoValueText) {
+        const std::string value = e.unit.empty() ? e.value : e.unit == "°" ? e.value + e.unit : e.value + " " + e.unit;
+        EXPECT_TRUE(HasLine(lines, e.label + " " + value)) << e.label;
+      }
+    }
+    EXPECT_NE(Unspaced(text).find(Unspaced(eye->result.note)), std::string::npos) << eye->result.note;
     // The account, however its lines wrap, down to its last line.
     ASSERT_FALSE(eye->account.empty());
     for (const auto& line : eye->account) EXPECT_NE(Unspaced(text).find(Unspaced(line)), std::string::npos) << line;
@@ -85,14 +92,21 @@ TEST_P(RecordText, HoldsEachEyesInputsResultOrderAndAccount) {
 INSTANTIATE_TEST_SUITE_P(Records, RecordText, ::testing::ValuesIn(record_cases::Cases()),
                          [](const auto& row) { return row.param.name; });
 
-// A record whose accounts would fill pages, with a patient reference that does not break.
+// A record whose accounts would fill pages and whose advice runs over several lines, with a
+// patient reference that does not break.
 record::FittingRecord Overfull() {
   record::FittingRecord r = record_cases::Cases().at(1).record;
   r.patient = std::string(60, 'W');
   for (auto* eye : {&*r.right, &*r.left}) {
+    const std::string side = eye == &*r.right ? "rechten" : "linken";
     for (int i = 0; i < 150; ++i)
       eye->account.push_back("Zeile " + std::to_string(i) + ": " + std::string(40, 'x') + " und noch mehr Worte");
-    eye->account.push_back(std::string("Letzte Zeile des ") + (eye == &*r.right ? "rechten" : "linken") + " Auges");
+    eye->account.push_back("Letzte Zeile des " + side + " Auges");
+    for (int i = 0; i < 4; ++i)
+      eye->result.note +=
+          "ACHTUNG! Die Berechnung ergibt eine VPT. Bei ZYQ-Bestellung bitte Prisma über Optionen "
+          "mit bestellen. ";
+    eye->result.note += "Ende des Hinweises zum " + side + " Auge.";
   }
   return r;
 }
@@ -103,7 +117,7 @@ TEST(RecordPage, NothingIsCutOffHoweverLongTheAccount) {
   const fs::path file = folder.Path() / "overfull.pdf";
   {
     // What was drawn lies inside the paint area.
-    QPdfWriter writer(Q(file));
+    QPdfWriter writer(QString::fromStdString(file.string()));
     record::SetUpRecordPage(writer);
     QPainter painter(&writer);
     const QRectF used = record::PaintFittingRecord(painter, r);
@@ -115,13 +129,17 @@ TEST(RecordPage, NothingIsCutOffHoweverLongTheAccount) {
   const std::string text = PdfText(file);
   EXPECT_NE(text.find("Letzte Zeile des rechten Auges"), std::string::npos);
   EXPECT_NE(text.find("Letzte Zeile des linken Auges"), std::string::npos);
+  for (const char* side : {"rechten", "linken"})
+    EXPECT_NE(Unspaced(text).find(Unspaced(std::string("Ende des Hinweises zum ") + side + " Auge.")),
+              std::string::npos)
+        << side;
   EXPECT_NE(Unspaced(text).find("Patient:" + std::string(60, 'W')), std::string::npos);
 }
 
 TEST(RecordPage, IsOneA4PageInPortrait) {
   ScratchFolder folder;
   const fs::path file = folder.Path() / "page.pdf";
-  ASSERT_EQ(record::SaveRecordPdf(record_cases::Cases().front().record, Q(file)), std::nullopt);
+  ASSERT_EQ(record::SaveRecordPdf(record_cases::Cases().front().record, file.string()), std::nullopt);
   const auto info = NormalizedLines(CommandOutput(std::string(QUON_PDFINFO) + " '" + file.string() + "'"));
   EXPECT_TRUE(HasLine(info, "Pages: 1"));
   EXPECT_TRUE(HasLine(info, "Page size: 595 x 842 pts (A4)"));
@@ -150,7 +168,7 @@ TEST_P(FailedWrite, LeavesEveryFileAsItWas) {
   if (target.empty()) GTEST_SKIP() << "this system cannot make the failure";
   const auto before = Snapshot(scratch.Path());
 
-  const auto message = record::SaveRecordPdf(record_cases::Cases().front().record, Q(target));
+  const auto message = record::SaveRecordPdf(record_cases::Cases().front().record, target.string());
 
   // Undo a file size limit before looking.
   rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
@@ -162,6 +180,9 @@ TEST_P(FailedWrite, LeavesEveryFileAsItWas) {
   EXPECT_EQ(Snapshot(scratch.Path()), before);
 }
 
+// A scratch name made by `make` (MakeFifo, ...), or an empty path where the system cannot.
+fs::path Made(const fs::path& path, bool (*make)(const fs::path&)) { return make(path) ? path : fs::path(); }
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedWrite,
     ::testing::Values(
@@ -171,7 +192,31 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::create_directory(s.Path() / "ordner.pdf");
                       return s.Path() / "ordner.pdf";
                     },
-                    "ist ein Ordner"},
+                    "ist ein Ordner."},
+        FailureCase{"TargetIsAFifo", [](ScratchFolder& s) { return Made(s.Path() / "pipe.pdf", MakeFifo); },
+                    "pipe.pdf“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei."},
+        FailureCase{"TargetIsASocket", [](ScratchFolder& s) { return Made(s.Path() / "socket.pdf", MakeSocket); },
+                    "socket.pdf“ ist ein Socket, keine gewöhnliche Datei."},
+        // A device like /dev/null, made in the scratch folder (root only).
+        FailureCase{"TargetIsADevice", [](ScratchFolder& s) { return Made(s.Path() / "null.pdf", MakeNullDevice); },
+                    "null.pdf“ ist ein Gerät, keine gewöhnliche Datei."},
+        FailureCase{"LinkToAFifo",
+                    [](ScratchFolder& s) {
+                      if (!MakeFifo(s.Path() / "pipe")) return fs::path();
+                      fs::create_symlink("pipe", s.Path() / "link.pdf");
+                      return s.Path() / "link.pdf";
+                    },
+                    "link.pdf“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei."},
+        FailureCase{"LinkLeadingNowhere",
+                    [](ScratchFolder& s) {
+                      fs::create_symlink("fehlt.pdf", s.Path() / "link.pdf");
+                      return s.Path() / "link.pdf";
+                    },
+                    "link.pdf“ führt zu keiner vorhandenen Datei."},
+        FailureCase{"NameTooLong", [](ScratchFolder& s) { return s.Path() / (std::string(300, 'n') + ".pdf"); },
+                    "lässt sich nicht schreiben: Der Name ist für das Dateisystem zu lang."},
+        FailureCase{"FolderIsAFile", [](ScratchFolder& s) { return s.Path() / "old.pdf" / "neu.pdf"; },
+                    "lässt sich nicht schreiben: Ein Teil des Pfads ist kein Ordner."},
         FailureCase{"ReadOnlyFolder",
                     [](ScratchFolder& s) {
                       // The earlier record lies in the locked folder itself.
@@ -180,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteBytes(locked / "old.pdf", kOldBytes);
                       return s.MakeReadOnly(locked) ? locked / "old.pdf" : fs::path();
                     },
-                    "schreibgeschützt"},
+                    "lässt sich keine Datei anlegen: "},
         FailureCase{"DiskFull",
                     [](ScratchFolder& s) {
                       // Writes beyond 2 KB fail as on a full disk (the signal the limit
@@ -190,14 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
                       setrlimit(RLIMIT_FSIZE, &limit);
                       return s.Path() / "old.pdf";
                     },
-                    "nicht vollständig geschrieben"}),
+                    "konnte nicht vollständig geschrieben werden: Die Datei würde größer, als das System erlaubt."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RecordPdf, ReplacesAnExistingFileWhole) {
   ScratchFolder scratch;
   const fs::path file = scratch.Path() / "Anpassung.pdf";
   WriteBytes(file, std::string(200000, 'x'));
-  ASSERT_EQ(record::SaveRecordPdf(record_cases::Cases().front().record, Q(file)), std::nullopt);
+  ASSERT_EQ(record::SaveRecordPdf(record_cases::Cases().front().record, file.string()), std::nullopt);
   const std::string bytes = Bytes(file);
   EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
   EXPECT_EQ(bytes.find('x' + std::string(100, 'x')), std::string::npos);

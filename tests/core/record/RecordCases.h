@@ -126,6 +126,14 @@ inline std::vector<Case> Cases() {
     cases.push_back(std::move(c));
   }
   {
+    // Both eyes with the engine's advice on a VPT.
+    Case c{"FirstFitBothEyesAdviceComma", Record(PageKind::FirstFit, ',')};
+    c.record.right = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -2.25, 180, 12), true, ',');
+    c.record.left = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -2.25, 180, 12), false, ',');
+    c.record.patient = "Weiß";
+    cases.push_back(std::move(c));
+  }
+  {
     Case c{"RefitRightOnlyComma", Record(PageKind::PrescriptionLens, ',')};
     c.record.right = RefitRecord(RefitEye(true), true, ',');
     cases.push_back(std::move(c));

@@ -1,7 +1,7 @@
 // The fitting record from the first-fit and the prescription-lens page: the patient
 // reference and the buttons "Drucken …" and "Als PDF speichern …" driven as a practitioner
-// drives them, the save and print dialogs answered by the stand-in, the PDF read back with
-// pdftotext.
+// drives them, the save and print dialogs answered by the stand-in (printing into a PDF file
+// as Qt's print dialog offers it), the PDF read back with pdftotext.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -17,7 +17,13 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -293,27 +299,109 @@ TEST_P(RecordActions, CancelledDialogsWriteNothing) {
   EXPECT_TRUE(messages.log.empty());
 }
 
+// A write that fails, by either button (printing into a file is saving it): the message
+// says why, in German, and the folder holds what it held, the earlier file byte for byte.
+struct FailureCase {
+  const char* name;
+  // Prepares the target in the folder, which holds "old.pdf"; an empty path when the system
+  // cannot make this failure.
+  fs::path (*prepare)(ScratchFolder& scratch);
+  const char* reason;
+};
+
+const FailureCase kFailures[] = {
+    {"disk full",
+     [](ScratchFolder& s) {
+       // Writes beyond 8 KB fail as on a nearly full disk, which sends no signal.
+       std::signal(SIGXFSZ, SIG_IGN);
+       rlimit limit{8192, RLIM_INFINITY};
+       setrlimit(RLIMIT_FSIZE, &limit);
+       return s.Path() / "old.pdf";
+     },
+     "konnte nicht vollständig geschrieben werden: Die Datei würde größer, als das System erlaubt."},
+    {"read-only folder",
+     [](ScratchFolder& s) {
+       const fs::path locked = s.Path() / "gesperrt";
+       fs::create_directory(locked);
+       WriteBytes(locked / "alt.pdf", "%PDF-1.4 altes Protokoll");
+       return s.MakeReadOnly(locked) ? locked / "alt.pdf" : fs::path();
+     },
+     "lässt sich keine Datei anlegen: "},
+    {"FIFO", [](ScratchFolder& s) { return MakeFifo(s.Path() / "pipe.pdf") ? s.Path() / "pipe.pdf" : fs::path(); },
+     "pipe.pdf“ ist eine benannte Pipe (FIFO), keine gewöhnliche Datei."},
+};
+
 TEST_P(RecordActions, FailedWriteSaysSoAndLeavesTheFileAsItWas) {
-  ScratchFolder folder;
-  const fs::path locked = folder.Path() / "gesperrt";
-  fs::create_directory(locked);
-  WriteBytes(locked / "alt.pdf", "%PDF-1.4 altes Protokoll");
-  if (!folder.MakeReadOnly(locked)) GTEST_SKIP() << "no read-only folder on this system";
-  const auto before = Snapshot(folder.Path());
   FillEye(u"RA"_s);
-  form->recordOutput.saveAs = Q(locked / "alt.pdf");
+  for (const bool print : {false, true}) {
+    for (const FailureCase& c : kFailures) {
+      SCOPED_TRACE(std::string(print ? "Drucken, " : "Als PDF speichern, ") + c.name);
+      ScratchFolder folder;
+      WriteBytes(folder.Path() / "old.pdf", "%PDF-1.4 an earlier record, kept byte for byte\n");
+      const fs::path target = c.prepare(folder);
+      if (target.empty()) continue;  // not on this system
+      // A reader on a FIFO, so that a writer opening it would not wait.
+      const int reader = open(target.c_str(), O_RDONLY | O_NONBLOCK);
+      const auto before = Snapshot(folder.Path());
+      messages.Clear();
+      form->recordOutput.saveAs = Q(target);
+      form->recordOutput.printTo = Q(target);
+      (print ? PrintButton() : PdfButton())->click();
+      rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &unlimited);
+      if (reader >= 0) close(reader);
+      const auto errors = messages.Texts(Kind::Error);
+      EXPECT_EQ(errors.size(), 1u);
+      const QString error = errors.empty() ? QString() : errors[0];
+      EXPECT_TRUE(error.startsWith(u"Das Anpassprotokoll wurde nicht gespeichert: "_s)) << error.toStdString();
+      EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+      EXPECT_TRUE(error.endsWith(u"Eine vorhandene Datei bleibt unverändert."_s)) << error.toStdString();
+      EXPECT_EQ(Snapshot(folder.Path()), before);
+    }
+  }
+}
+
+// The patient reference holds 60 characters, an emoji one of them, and never half of one;
+// what shows nothing but turns the text around it or breaks its line stays out of the record
+// and its file name.
+TEST_P(RecordActions, PatientReferenceCountsCharactersAndKeepsNoInvisibleOnes) {
+  QLineEdit* patient = Patient();
+  const QString emoji = QString::fromUcs4(U"\U0001F600");
+  auto paste = [&](const QString& text) {
+    patient->setFocus();
+    patient->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(patient, Qt::Key_V, Qt::ControlModifier);
+  };
+  paste(QString(59, u'x') + emoji + u"yz"_s);
+  EXPECT_EQ(patient->text(), QString(59, u'x') + emoji);
+  QTest::keyClick(patient, Qt::Key_A);
+  EXPECT_EQ(patient->text(), QString(59, u'x') + emoji);
+  paste(QString(60, u'x') + emoji);
+  EXPECT_EQ(patient->text(), QString(60, u'x'));
+  // Typed between: the letter typed goes, not the end of the text.
+  patient->setText(u"Anna Berg"_s + QString(51, u'.'));
+  patient->setCursorPosition(4);
+  QTest::keyClick(patient, Qt::Key_X);
+  EXPECT_EQ(patient->text(), u"Anna Berg"_s + QString(51, u'.'));
+
+  ScratchFolder folder;
+  FillEye(u"RA"_s);
+  QString separators;
+  for (int i = 0; i < 50; ++i) separators += QChar(0x2029);
+  paste(u"Anna \u202EFDP.exe\u2028B"_s + separators);
+  form->recordOutput.saveAs = Q(folder.Path() / "Protokoll.pdf");
   PdfButton()->click();
-  const auto errors = messages.Texts(Kind::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(errors[0].startsWith(u"Das Anpassprotokoll wurde nicht gespeichert: "_s)) << errors[0].toStdString();
-  EXPECT_TRUE(errors[0].endsWith(u"Eine vorhandene Datei bleibt unverändert."_s)) << errors[0].toStdString();
-  EXPECT_EQ(Snapshot(folder.Path()), before);
+  ASSERT_EQ(form->recordOutput.offered.size(), 1u);
+  EXPECT_TRUE(form->recordOutput.offered[0].endsWith(u"_Anna FDP.exe B.pdf"_s))
+      << form->recordOutput.offered[0].toStdString();
+  const auto lines = NormalizedLines(PdfText(folder.Path() / "Protokoll.pdf"));
+  EXPECT_TRUE(HasLine(lines, "Patient: Anna FDP.exe B"));
 }
 
 TEST_P(RecordActions, PatientReferenceAndKeyboard) {
   QLineEdit* patient = Patient();
   ASSERT_NE(patient, nullptr);
-  EXPECT_EQ(patient->maxLength(), 60);
   auto* label = form->FindControl<QLabel>(Name("Lab%1Patient"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), u"Pat&ient"_s);
@@ -344,6 +432,45 @@ TEST_P(RecordActions, PatientReferenceAndKeyboard) {
   form->Reset();
   EXPECT_EQ(patient->text(), QString());
 }
+
+// The first-fit record holds all the result box shows, in its words: the tear lens, the
+// residual refraction expected over the lens and the engine's advice, for both eyes on one
+// page.
+class FirstFitRecord : public RecordActions {};
+
+TEST_P(FirstFitRecord, HoldsWhatTheResultBoxShows) {
+  const char* fields[] = {"EditFitRfl", "EditFitRst", "EditFitAflm", "EditFitExz", "EditFitHHdia",
+                          "EditFitSph", "EditFitCyl", "EditFitAxis", "EditFitHSA"};
+  const char* values[] = {"7,80", "7,60", "0", "0,45", "11,5", "-3", "-2,25", "180", "12"};
+  messages.answers = {false, false, false, false};  // no prism
+  for (const QString& eye : {u"RA"_s, u"LA"_s})
+    for (size_t i = 0; i < std::size(fields); ++i)
+      Type(eye + QString::fromUtf8(fields[i]), QString::fromUtf8(values[i]));
+  ScratchFolder folder;
+  form->recordOutput.saveAs = Q(folder.Path() / "Protokoll.pdf");
+  PdfButton()->click();
+  const std::string text = PdfText(folder.Path() / "Protokoll.pdf");
+  const auto lines = NormalizedLines(text);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
+  for (const QString& eye : {u"RA"_s, u"LA"_s}) {
+    SCOPED_TRACE(eye.toStdString());
+    auto shown = [&](const char* name) {
+      return form->FindControl<QLineEdit>(eye + QString::fromUtf8(name))->text().toStdString();
+    };
+    for (const std::string& line :
+         {"Tränenlinse " + shown("EditFitTearLens") + " dpt", "Restrefr. Sph. " + shown("EditFitResSph") + " dpt",
+          "Restrefr. Zyl. " + shown("EditFitResCyl") + " dpt", "Restrefr. Achse " + shown("EditFitResA") + "°"})
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 2) << line << "\n" << text;
+    const QString advice = form->FindControl<QLabel>(eye + u"LabelFitAdvice"_s)->text();
+    EXPECT_TRUE(advice.startsWith(u"ACHTUNG! Die Berechnung ergibt eine VPT."_s)) << advice.toStdString();
+    EXPECT_NE(Unspaced(text).find(Unspaced(advice.toStdString())), std::string::npos) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FirstFitRecord,
+                         ::testing::Values(PageCase{"FirstFit", kPageFirstFit, "Fit", &RecordActions::FirstFitEye,
+                                                    "BtnfitToClipboard", "EditFitA"}),
+                         [](const ::testing::TestParamInfo<PageCase>& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Pages, RecordActions,
                          ::testing::Values(PageCase{"FirstFit", kPageFirstFit, "Fit", &RecordActions::FirstFitEye,

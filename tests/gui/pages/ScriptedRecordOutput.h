@@ -1,13 +1,13 @@
 #pragma once
 // A stand-in for the window's save and print dialogs of the fitting record: the save dialog
 // answers with a scripted path or as cancelled, and the print dialog, when a file is named,
-// prints into a PDF printer writing that file. No test ever opens a real dialog.
+// chooses a printer that prints into that PDF file, as Qt's print dialog does with its PDF
+// output. No test ever opens a real dialog.
 
-#include <QPagedPaintDevice>
 #include <QPrinter>
 #include <QString>
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,15 +21,14 @@ class ScriptedRecordOutput : public TRecordOutput {
     return saveAs;
   }
 
-  bool Print(const std::function<void(QPagedPaintDevice&)>& print) override {
+  std::unique_ptr<QPrinter> ChoosePrinter() override {
     ++printDialogs;
-    if (printTo.isEmpty()) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printTo);
-    record::SetUpRecordPage(printer);
-    print(printer);
-    return true;
+    if (printTo.isEmpty()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    record::SetUpRecordPage(*printer);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(printTo);
+    return printer;
   }
 
   // The save dialog's answer: the file chosen, none for "cancelled".
