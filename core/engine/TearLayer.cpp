@@ -271,9 +271,10 @@ std::string_view RefusalText(Refusal refusal) {
 }
 
 std::string ReadingText(const Reading& reading) {
-  std::string text(reading.centre == CentreReading::CentralTouch     ? kCentralTouchText
-                   : reading.centre == CentreReading::CentralPooling ? kCentralPoolingText
-                                                                     : kParallelText);
+  std::string text(reading.centre == CentreReading::CentralTouch       ? kCentralTouchText
+                   : reading.centre == CentreReading::CentralPooling   ? kCentralPoolingText
+                   : reading.centre == CentreReading::FlatMeridianBand ? kFlatMeridianBandText
+                                                                       : kParallelText);
   if (reading.lowEdge) {
     text += ", ";
     text += kLowEdgeText;
@@ -417,12 +418,18 @@ TearLayer::TearLayer(const TearLayerInput& input) : fInput(input) {
   }
 
   // The reading.
-  if (fSmallest.mm <= kCentralZoneRadius && fZoneThickestUm - fLiftUm >= kEvenWithin)
+  if (fSmallest.mm <= kCentralZoneRadius && fZoneThickestUm - fLiftUm >= kEvenWithin) {
     fReading.centre = CentreReading::CentralTouch;
-  else if (fLiftUm - fZoneThinnestUm >= kEvenWithin)
+  } else if (fLiftUm - fZoneThinnestUm >= kEvenWithin) {
     fReading.centre = CentreReading::CentralPooling;
-  else
-    fReading.centre = CentreReading::Parallel;
+  } else {
+    // Even along the centre, but across the optic zone the steep meridian may stand apart
+    // from the flat one: the lens bears in a band along the flat meridian.
+    double apart = 0.0;
+    for (int i = 0; i <= kProfileSteps; ++i)
+      if (fFlatProfile[i].mm <= fBandFrom) apart = std::max(apart, fSteepProfile[i].um - fFlatProfile[i].um);
+    fReading.centre = apart >= kEvenWithin ? CentreReading::FlatMeridianBand : CentreReading::Parallel;
+  }
   fReading.lowEdge = fEdge && fEdge->um < kLowEdgeBelow;
 
   // The placement for Thickness.

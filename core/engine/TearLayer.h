@@ -165,11 +165,15 @@ struct Clearance {
 
 // The one-line reading of the picture.
 enum class CentreReading : std::uint8_t {
-  Parallel,        // "Parallel": neither of the two below
-  CentralTouch,    // "Zentrale Auflage": touch within kCentralZoneRadius and the optic zone
-                   // rising at least kEvenWithin above the centre
-  CentralPooling,  // "Zentral freier Sitz": the centre at least kEvenWithin above the
-                   // thinnest part of the optic zone
+  Parallel,          // "Parallel": none of those below
+  CentralTouch,      // "Zentrale Auflage": touch within kCentralZoneRadius and the optic zone
+                     // rising at least kEvenWithin above the centre
+  CentralPooling,    // "Zentral freier Sitz": the centre at least kEvenWithin above the
+                     // thinnest part of the optic zone
+  FlatMeridianBand,  // "Bandförmige Auflage im flachen Meridian": even along the centre, but
+                     // within the optic zone the steep meridian's layer stands at least
+                     // kEvenWithin above the flat meridian's at the same distance (a
+                     // spherical back on a toric cornea)
 };
 struct Reading {
   CentreReading centre = CentreReading::Parallel;
@@ -179,6 +183,7 @@ inline constexpr std::string_view kParallelText = "Parallel";
 inline constexpr std::string_view kCentralTouchText = "Zentrale Auflage";
 inline constexpr std::string_view kCentralPoolingText = "Zentral freier Sitz";
 inline constexpr std::string_view kLowEdgeText = "Randabstand gering";
+inline constexpr std::string_view kFlatMeridianBandText = "Bandförmige Auflage im flachen Meridian";
 // "Parallel", "Zentrale Auflage, Randabstand gering" and so on.
 std::string ReadingText(const Reading& reading);
 

@@ -1,5 +1,6 @@
 #include "workflows/Fluo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fields/OrvekValue.h"
@@ -29,6 +30,21 @@ std::string Where(const ::fluo::Clearance& c, double flatAxis) {
 }
 
 }  // namespace
+
+std::optional<::fluo::TearLayerInput> ProposalTearLayer(const firstfit::EyeInput& in, const firstfit::ResultView& view,
+                                                        double backEccentricity, const ::fluo::EdgeLift& edge) {
+  if (!firstfit::Complete(in) || !IsNumber(backEccentricity)) return std::nullopt;
+  const auto r0fl = orvek::StringToFloat(view.r0fl);
+  const auto r0st = view.r0stShown ? orvek::StringToFloat(view.r0st) : r0fl;
+  const auto dg = orvek::StringToFloat(view.dg);
+  if (!r0fl || !r0st || !dg) return std::nullopt;
+  ::fluo::TearLayerInput input;
+  // The flat meridian is the one of the larger radius, as the page keeps it.
+  input.cornea = {std::max(in.rfl, in.rst), std::min(in.rfl, in.rst), in.aflm, in.exz, in.hhdia};
+  input.lens = {*r0fl, *r0st, backEccentricity, *dg};
+  input.edge = edge;
+  return input;
+}
 
 std::string AssumptionText(const ::fluo::EdgeLift& edge, char separator) {
   return "Annahme: Randabhebung " + orvek::FormatFixed(edge.lift, 2, separator) + " mm, Randzone " +

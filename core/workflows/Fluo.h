@@ -1,14 +1,26 @@
 #pragma once
-// The texts of the fluorescein picture (engine/TearLayer.h), free of widgets, with the
-// user's decimal separator: the one-line reading, the clearances and where they lie, the
-// assumed edge lift, where the picture stops, or why there is no picture. The drawing
-// (render/), the fitting record and quon-calc show the same lines.
+// The fluorescein picture's workflow (engine/TearLayer.h), free of widgets: the model's
+// inputs from the proposal an eye's result box shows, and its texts with the user's decimal
+// separator (the one-line reading, the clearances and where they lie, the assumed edge
+// lift, where the picture stops, or why there is no picture). The first-fit page, its
+// drawing (render/), the fitting record and quon-calc use the same code.
 
+#include <optional>
 #include <string>
 
 #include "engine/TearLayer.h"
+#include "workflows/FirstFit.h"
 
 namespace workflows::fluo {
+
+// The tear layer under the proposal an eye's result box shows: the cornea as typed (radii,
+// flat meridian's axis, mean eccentricity, corneal diameter), the back optic zone radii and
+// the total diameter as the box shows them (R0 steil only where the box shows it, else the
+// back is spherical), the back-surface eccentricity the proposal sets (TKiroContactLensData::
+// eps) and the assumed edge lift. Empty while the eye's inputs are incomplete or a value the
+// box shows is no number.
+std::optional<::fluo::TearLayerInput> ProposalTearLayer(const firstfit::EyeInput& in, const firstfit::ResultView& view,
+                                                        double backEccentricity, const ::fluo::EdgeLift& edge);
 
 struct TearLayerTexts {
   // Empty when the layer was computed; otherwise the refusal, and of the lines below only

@@ -198,6 +198,8 @@ TEST(TearLayer, PatternsPractitionersKnow) {
   const auto& steep = wtr.SteepProfile();
   ASSERT_EQ(flat.size(), static_cast<size_t>(TearLayer::kProfileSteps + 1));
   for (size_t i = 1; i < flat.size(); ++i) EXPECT_LT(flat[i].um, steep[i].um) << flat[i].mm;
+  EXPECT_EQ(wtr.Read().centre, CentreReading::FlatMeridianBand);
+  EXPECT_EQ(fluo::ReadingText(wtr.Read()), "Bandförmige Auflage im flachen Meridian");
 
   // A lens flatter than the cornea: dark centre, the layer rising towards the periphery.
   const TearLayer flatLens(Eye(7.80, 7.80, 0, 0.3, 8.20, 8.20, 0, 9.6, 0.10));

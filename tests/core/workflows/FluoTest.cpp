@@ -20,7 +20,7 @@ TEST(TearLayerText, LinesOfAComputedPicture) {
   const fluo::TearLayer toric(Eye(7.80, 7.50, 20, 0.5, 7.85, 7.85, 0, 9.6));
   auto t = TextsOf(toric, ',');
   EXPECT_EQ(t.refusal, "");
-  EXPECT_EQ(t.reading, "Parallel");
+  EXPECT_EQ(t.reading, "Bandförmige Auflage im flachen Meridian");
   EXPECT_EQ(t.apical, "Zentraler Abstand: 14 µm");
   EXPECT_EQ(t.smallest, "Geringster Abstand: 0 µm bei 4,07 mm, Meridian 20°");
   EXPECT_EQ(t.edge, "Randabstand: 76 µm, Meridian 20°");
@@ -63,3 +63,44 @@ TEST(TearLayerText, PictureThatStopsOrIsRefused) {
 }
 
 }  // namespace
+
+// The picture's inputs are those of the proposal the result box shows: the cornea as typed,
+// the back optic zone and diameter as the box shows them (an edited diameter included), the
+// back-surface eccentricity the proposal sets.
+TEST(ProposalTearLayer, TakesWhatTheResultBoxShows) {
+  namespace firstfit = workflows::firstfit;
+  firstfit::EyeInput in{7.80, 7.60, 0, 0.45, 11.5, -3, -1, 180, 12};
+  TKiroCalculate engine;
+  firstfit::EyeState state;
+  const auto outcome = firstfit::ProposeEye(engine, in, state, [](double) { return false; }, ',');
+  ASSERT_EQ(outcome.status, firstfit::ProposalStatus::Proposed);
+  firstfit::ResultView view = outcome.view;
+  const fluo::EdgeLift edge{0.05, 1.0};
+  auto input = workflows::fluo::ProposalTearLayer(in, view, engine.Lens.eps, edge);
+  ASSERT_TRUE(input);
+  EXPECT_EQ(input->cornea.rfl, 7.80);
+  EXPECT_EQ(input->cornea.rst, 7.60);
+  EXPECT_EQ(input->cornea.ecc, 0.45);
+  EXPECT_EQ(input->cornea.hhd, 11.5);
+  EXPECT_EQ(input->lens.r0fl, 7.85);
+  EXPECT_EQ(input->lens.r0st, 7.85);  // spherical: R0 steil not shown
+  EXPECT_EQ(input->lens.ecc, 0.3);
+  EXPECT_EQ(input->lens.dg, 9.6);
+  EXPECT_EQ(input->edge.lift, 0.05);
+  EXPECT_EQ(input->edge.band, 1.0);
+
+  view.dg = "10,0";
+  view.r0stShown = true;
+  view.r0st = "7,50";
+  input = workflows::fluo::ProposalTearLayer(in, view, engine.Lens.eps, edge);
+  ASSERT_TRUE(input);
+  EXPECT_EQ(input->lens.dg, 10.0);
+  EXPECT_EQ(input->lens.r0st, 7.50);
+
+  // Nothing while an input is missing or the box shows no number.
+  in.hsa = workflows::kNoValue;
+  EXPECT_FALSE(workflows::fluo::ProposalTearLayer(in, view, engine.Lens.eps, edge));
+  in.hsa = 12;
+  view.r0fl = "";
+  EXPECT_FALSE(workflows::fluo::ProposalTearLayer(in, view, engine.Lens.eps, edge));
+}
