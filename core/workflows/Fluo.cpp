@@ -8,6 +8,11 @@
 
 namespace workflows::fluo {
 
+const orvek::FieldSpec kEdgeLift{"EditFluoLift", 2, 0.01, ::fluo::kEdgeLiftMin, ::fluo::kEdgeLiftMax, kNoValue,
+                                 "Randabhebung", ""};
+const orvek::FieldSpec kEdgeBand{"EditFluoBand", 1, 0.1, ::fluo::kEdgeBandMin, ::fluo::kEdgeBandMax, kNoValue,
+                                 "Randzone", ""};
+
 namespace {
 
 // A touch nearer the centre than this (mm) lies at the centre: its distance shows as 0,00.

@@ -13,6 +13,13 @@
 
 namespace workflows::fluo {
 
+// The assumption's fields (object names without the eye's prefix): the edge lift in mm
+// (0,00 to 0,30, step 0,01) and the width of the band it spreads over (0,2 to 2,0, step 0,1);
+// they start from the model's defaults (::fluo::EdgeLift). The picture's window and
+// quon-calc's --edge-lift and --edge-band read them alike.
+extern const orvek::FieldSpec kEdgeLift;
+extern const orvek::FieldSpec kEdgeBand;
+
 // The tear layer under the proposal an eye's result box shows: the cornea as typed (radii,
 // flat meridian's axis, mean eccentricity, corneal diameter), the back optic zone radii and
 // the total diameter as the box shows them (R0 steil only where the box shows it, else the

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "controls/EyeNames.h"
-#include "controls/OrderClipboard.h"
+#include "controls/SettledButton.h"
 #include "controls/WidgetFactories.h"
 
 TAccountView::TAccountView(QWidget* window, const QString& name, const QString& title, const QString& spoken,
@@ -103,7 +103,6 @@ QPushButton* NewAccountButton(QWidget* parent, const QString& name, const QStrin
   button->setObjectName(name);
   NameForEye(button, spoken, rightEye);
   button->setToolTip(QStringLiteral("Zeigt, wie das Ergebnis zustande kommt"));
-  ConnectCopyButton(
-      button, [] { return true; }, [view] { view->Open(); });
+  ConnectSettledButton(button, [view] { view->Open(); });
   return button;
 }

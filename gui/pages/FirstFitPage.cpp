@@ -27,8 +27,10 @@
 #include "controls/WidgetFactories.h"
 #include "engine/CalculationTORIC.h"
 #include "pages/AccountView.h"
+#include "pages/FluoView.h"
 #include "pages/EyeColumns.h"
 #include "pages/RecordActions.h"
+#include "workflows/Fluo.h"
 
 namespace firstfit = workflows::firstfit;
 
@@ -221,6 +223,13 @@ void TFirstFitPage::BuildEye(TEye id, QWidget* column) {
   eye.BtnFitAccount = NewAccountButton(ref, p + QStringLiteral("BtnFitAccount"),
                                        QStringLiteral("Rechenweg des Vorschlags"), right, eye.FitAccount);
   r->addWidget(eye.BtnFitAccount, 2, 4);
+  // How the proposed lens would sit, above it.
+  eye.FitFluo = new TFluoView(column->window(), host_.Messages(), p + QStringLiteral("FitFluo"), p,
+                              right ? QStringLiteral("Fluo-Bild des Vorschlags für das rechte Auge")
+                                    : QStringLiteral("Fluo-Bild des Vorschlags für das linke Auge"),
+                              right, [this, id] { return ShownTearLayerInput(EyeAt(id)); });
+  eye.BtnFitFluo = NewFluoButton(ref, p + QStringLiteral("BtnFitFluo"), right, eye.FitFluo);
+  r->addWidget(eye.BtnFitFluo, 0, 4);
   r->setColumnStretch(5, 1);
   v->addWidget(ref);
 
@@ -245,6 +254,9 @@ void TFirstFitPage::BuildEye(TEye id, QWidget* column) {
   eye.EditFitDg = result(box, firstfit::kFitDg, QStringLiteral("Vorschlag Durchmesser"));
   for (TOrvekEdit* e : {eye.EditFitPrs, eye.EditFitDg})
     connect(e, &TOrvekEdit::OnExit, this, [this, id] { EditFitPrsExit(id); });
+  // The picture follows the radii and diameter the box shows, edits included.
+  for (TOrvekEdit* e : {eye.EditFitR0fl, eye.EditFitR0st, eye.EditFitDg})
+    connect(e, &TOrvekEdit::OnExit, this, [this, id] { EyeAt(id).FitFluo->Refresh(); });
   eye.LabelR0fl1 = NewSubLabel(QStringLiteral("Flach"), box, p + QStringLiteral("LabelR0fl1"));
   eye.LabelR0st = NewLabel(QStringLiteral("R0"), box, p + QStringLiteral("LabelR0st"));
   eye.LabelR0st1 = NewSubLabel(QStringLiteral("Steil"), box, p + QStringLiteral("LabelR0st1"));
@@ -516,7 +528,20 @@ void TFirstFitPage::FollowAccounts() {
       eye.LabelFitAdvice->hide();
     }
     eye.FitAccount->Refresh();
+    eye.FitFluo->Refresh();
   }
+}
+
+std::optional<fluo::TearLayerInput> TFirstFitPage::ShownTearLayerInput(const Eye& eye) const {
+  if (eye.GroupBoxFit->isHidden()) return std::nullopt;
+  return workflows::fluo::ProposalTearLayer(ReadInput(eye), ShownView(eye), eye.engine.Lens.eps, fluo::EdgeLift{});
+}
+
+std::optional<fluo::TearLayerInput> TFirstFitPage::ShownTearLayer(TEye id) const {
+  const Eye& eye = eyes_[static_cast<size_t>(id)];
+  std::optional<fluo::TearLayerInput> input = ShownTearLayerInput(eye);
+  if (input) input->edge = eye.FitFluo->Edge();
+  return input;
 }
 
 const TTrace* TFirstFitPage::ShownTrace(int eye) const {
@@ -563,6 +588,8 @@ void TFirstFitPage::BitResetFitClick() {
   }
   for (Eye& eye : eyes_) eye.state = firstfit::EyeState{};
   for (Eye& eye : eyes_) eye.notConvertible.Forget();
+  // The next patient's picture starts from the assumed defaults.
+  for (Eye& eye : eyes_) eye.FitFluo->ResetEdge();
   FollowAccounts();
   record_->Reset();
 }

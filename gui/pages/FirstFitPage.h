@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "controls/PageHost.h"
 #include "engine/CalculationTORIC.h"
 #include "engine/KiroCalculate.h"
+#include "engine/TearLayer.h"
 #include "pages/Keratometry.h"
 #include "record/FittingRecord.h"
 #include "workflows/Explain.h"
@@ -23,6 +25,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TAccountView;
+class TFluoView;
 class TImageRadius;
 class TOrvekEdit;
 class TRecordActions;
@@ -52,6 +55,9 @@ class TFirstFitPage : public QObject {
   // Per eye (0 right, 1 left): how the proposal the eye's result box shows came about;
   // nullptr while it shows none. The eye's "Rechenweg" window writes it out.
   const TTrace* ShownTrace(int eye) const;
+  // The fluorescein picture's inputs of the proposal an eye shows, with the edge lift set
+  // in its "Fluo-Bild" window; none while the eye shows no proposal.
+  std::optional<fluo::TearLayerInput> ShownTearLayer(TEye eye) const;
 
  public slots:
   // The topography page's transfer: the eye's radii, eccentricity and axis as if typed and
@@ -105,6 +111,9 @@ class TFirstFitPage : public QObject {
     workflows::firstfit::ResultView accountView;
     QPushButton* BtnFitAccount = nullptr;
     TAccountView* FitAccount = nullptr;
+    // The fluorescein picture of the proposal shown.
+    QPushButton* BtnFitFluo = nullptr;
+    TFluoView* FitFluo = nullptr;
     // Shown with the proposal, not ordered.
     TOrvekEdit* EditFitTearLens = nullptr;
     TOrvekEdit* EditFitResSph = nullptr;
@@ -140,6 +149,8 @@ class TFirstFitPage : public QObject {
   void KeepAccount(Eye& eye, const workflows::firstfit::EyeInput& in, const workflows::firstfit::ProposalOutcome& outcome, TTrace trace);
   // The refraction of an eye cannot be carried to the cornea: said once for its values.
   void ReportNotConvertible(Eye& eye);
+  // The picture's inputs of the proposal the eye shows, with the defaults of the edge lift.
+  std::optional<fluo::TearLayerInput> ShownTearLayerInput(const Eye& eye) const;
   // The proposal as the result box shows it, edits included: what is copied and recorded.
   workflows::firstfit::ResultView ShownView(const Eye& eye) const;
   // The fitting record's eyes: each eye whose result box is shown.

@@ -1,0 +1,172 @@
+#include "pages/FluoView.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "controls/EyeNames.h"
+#include "controls/OrvekEdit.h"
+#include "controls/RangeReport.h"
+#include "controls/SettledButton.h"
+#include "controls/WidgetFactories.h"
+#include "fields/OrvekValue.h"
+#include "fluo/FluoPicture.h"
+#include "workflows/FirstFit.h"
+#include "workflows/Fluo.h"
+
+// The picture itself, scaled into the room it gets.
+class TFluoCanvas : public QWidget {
+ public:
+  explicit TFluoCanvas(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(static_cast<int>(fluo::kPictureWidth), static_cast<int>(fluo::kPictureHeight));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+  void Show(const fluo::TearLayer* layer) {
+    fLayer = layer;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (fLayer) fluo::PaintFluoPicture(painter, QRectF(rect()), *fLayer, LocaleDecimalSeparator());
+  }
+
+ private:
+  const fluo::TearLayer* fLayer = nullptr;
+};
+
+TFluoView::TFluoView(QWidget* window, TMessages& messages, const QString& name, const QString& prefix,
+                     const QString& title, bool rightEye, TSource source)
+    : QDialog(window), fMessages(messages), fSource(std::move(source)), fRightEye(rightEye) {
+  setObjectName(name);
+  setWindowTitle(title);
+  setModal(false);
+  setAccessibleName(title);
+  auto* layout = new QVBoxLayout(this);
+  QLabel* heading = NewLabel(title, this, name + QStringLiteral("Title"));
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  layout->addWidget(heading);
+  fNone = NewLabel(QString(), this, name + QStringLiteral("None"));
+  fNone->setWordWrap(true);
+  layout->addWidget(fNone);
+  fCanvas = new TFluoCanvas(this);
+  fCanvas->setObjectName(name + QStringLiteral("Picture"));
+  NameForEye(fCanvas, QStringLiteral("Fluo-Bild"), rightEye);
+  layout->addWidget(fCanvas, 1);
+
+  auto* row = new QHBoxLayout;
+  const auto field = [&](const orvek::FieldSpec& spec, const QString& label) {
+    TOrvekEdit* f = NewField(this, spec, 56, QString());
+    f->setObjectName(prefix + Q(spec.name));
+    NameForEye(f, QStringLiteral("Annahme ") + Q(spec.displayName) + QStringLiteral(" in mm"), rightEye);
+    QLabel* l = NewLabel(label, this);
+    l->setBuddy(f);
+    row->addWidget(l);
+    row->addWidget(f);
+    row->addWidget(NewLabel(QStringLiteral("mm"), this));
+    row->addSpacing(12);
+    connect(f, &TOrvekEdit::OnOutOfRange, this, [this](TOrvekEdit* refused) { ReportOutOfRange(fMessages, refused); });
+    connect(f, &TOrvekEdit::OnExit, this, [this, f] { TakeEdge(f, true); });
+    connect(f, &QLineEdit::textEdited, this, [this, f] { TakeEdge(f, false); });
+    return f;
+  };
+  fLift = field(workflows::fluo::kEdgeLift, QStringLiteral("&Randabhebung"));
+  fBand = field(workflows::fluo::kEdgeBand, QStringLiteral("Rand&zone"));
+  row->addStretch(1);
+  fClose = new QPushButton(QStringLiteral("&Schließen"), this);
+  fClose->setObjectName(name + QStringLiteral("Close"));
+  fClose->setAccessibleName(QStringLiteral("Schließen: ") + title);
+  fClose->setAutoDefault(false);
+  connect(fClose, &QPushButton::clicked, this, &QDialog::reject);
+  row->addWidget(fClose);
+  layout->addLayout(row);
+  ShowEdge();
+  resize(760, 480);
+}
+
+void TFluoView::ShowEdge() {
+  fLift->setText(LocaleFixed(fEdge.lift, workflows::fluo::kEdgeLift.digits));
+  fBand->setText(LocaleFixed(fEdge.band, workflows::fluo::kEdgeBand.digits));
+}
+
+void TFluoView::ResetEdge() {
+  fEdge = fluo::EdgeLift{};
+  ShowEdge();
+  Refresh();
+}
+
+void TFluoView::TakeEdge(TOrvekEdit* field, bool leaving) {
+  double& value = field == fLift ? fEdge.lift : fEdge.band;
+  const std::optional<double> typed = orvek::StringToFloat(field->text().toStdString());
+  const std::optional<double> rounded = typed ? orvek::RoundToStep(*typed, field->RoundIt()) : std::nullopt;
+  if (rounded && !orvek::IsOutOfRange(*rounded, field->MinValue(), field->MaxValue())) {
+    value = *rounded;
+  } else if (leaving) {
+    // An empty or refused field shows the value the picture still assumes.
+    field->setText(LocaleFixed(value, field->Digits()));
+  }
+  Refresh();
+}
+
+void TFluoView::Open() {
+  const bool wasOpen = isVisible();
+  show();
+  if (!wasOpen) {
+    Refresh();
+    fClose->setFocus(Qt::OtherFocusReason);
+  }
+  raise();
+  activateWindow();
+}
+
+void TFluoView::Refresh() {
+  if (!isVisible()) return;
+  std::optional<fluo::TearLayerInput> input = fSource();
+  if (input) {
+    input->edge = fEdge;
+    fLayer.emplace(*input);
+  } else {
+    fLayer.reset();
+  }
+  fNone->setText(fLayer ? QString() : Q(workflows::firstfit::NoResultAccount(fRightEye)));
+  fNone->setVisible(!fLayer);
+  fCanvas->Show(Shown());
+  fCanvas->setAccessibleDescription(Text());
+}
+
+QString TFluoView::Text() const {
+  if (!fLayer) return Q(workflows::firstfit::NoResultAccount(fRightEye));
+  const workflows::fluo::TearLayerTexts t = workflows::fluo::TextsOf(*fLayer, LocaleDecimalSeparator());
+  QStringList lines;
+  for (const std::string* line : {&t.refusal, &t.reading, &t.apical, &t.smallest, &t.edge, &t.stop, &t.assumption})
+    if (!line->empty()) lines << Q(*line);
+  return lines.join(QLatin1Char('\n'));
+}
+
+void TFluoView::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  // The page's window takes the keyboard back, on the control that had it.
+  if (!event->spontaneous() && parentWidget()) parentWidget()->window()->activateWindow();
+}
+
+QPushButton* NewFluoButton(QWidget* parent, const QString& name, bool rightEye, TFluoView* view) {
+  auto* button = new QPushButton(rightEye ? QStringLiteral("&Fluo-Bild") : QStringLiteral("Fl&uo-Bild"), parent);
+  button->setObjectName(name);
+  NameForEye(button, QStringLiteral("Fluo-Bild des Vorschlags"), rightEye);
+  button->setToolTip(QStringLiteral("Zeigt, wie die vorgeschlagene Linse auf dieser Hornhaut sitzt (simuliertes Fluoreszeinbild)"));
+  ConnectSettledButton(button, [view] { view->Open(); });
+  return button;
+}
