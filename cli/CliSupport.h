@@ -13,6 +13,9 @@
 #include "engine/Trace.h"
 #include "fields/OrvekValue.h"
 
+namespace fluo {
+struct TearLayerInput;
+}
 namespace record {
 struct FittingRecord;
 }
@@ -21,19 +24,24 @@ namespace cli {
 
 // Writes a fitting record as PDF to a path; returns the German message of a failure.
 using RecordWriter = std::function<std::optional<std::string>(const record::FittingRecord&, const std::string& path)>;
+// Writes the fluorescein picture of these inputs as PNG to a path, numbers with the
+// separator; returns the German message of a failure.
+using PictureWriter =
+    std::function<std::optional<std::string>(const fluo::TearLayerInput&, const std::string& path, char separator)>;
 
 constexpr int kExitOk = 0;
 constexpr int kExitInput = 2;  // missing, unreadable or out-of-range input, unknown option
 constexpr int kExitCheck = 3;  // the page's own checks refused the data, or the calculation failed
-constexpr int kExitFile = 4;   // a file could not be written (--pdf)
+constexpr int kExitFile = 4;   // a file could not be written (--pdf, --fluo)
 
 // Where a subcommand writes, and the decimal separator of the user's locale for plain output.
-// The record writer is the program's: without one, --pdf is not available.
+// The writers are the program's: without one, --pdf or --fluo is not available.
 struct Context {
   std::ostream& out;
   std::ostream& err;
   char separator = '.';
   const RecordWriter* recordWriter = nullptr;
+  const PictureWriter* pictureWriter = nullptr;
 };
 
 // Ends a subcommand with an exit status and a message for stderr.

@@ -6,6 +6,7 @@
 
 #include "workflows/Converters.h"
 #include "workflows/FirstFit.h"
+#include "workflows/Fluo.h"
 #include "workflows/Refit.h"
 #include "workflows/Topography.h"
 
@@ -155,9 +156,20 @@ std::vector<CommandHelp> MakeHelps() {
               "einen Restzylinder lässt; Vorgabe no"),
         Plain("skip-check", "", "ohne die Prüfung, ob die Exzentrizität zur Linse passt"),
         Plain("eye", "RA|LA", eye("für den Bestelltext")), Json(), Explain(),
-        Pdf("Hornhaut, Brillenrefraktion, Radiendiagramm, Vorschlag"), Patient()},
+        Pdf("Hornhaut, Brillenrefraktion, Radiendiagramm, Vorschlag, Fluo-Bild"), Patient(),
+        Plain("fluo", "DATEI.png",
+              "schreibt das Fluo-Bild des Vorschlags als PNG, wie es das Programm zeigt: Tränenfilm unter der "
+              "Linse auf der Hornhaut im Modell, Karte, Profil und Zahlen. Lässt sich die Datei nicht schreiben, "
+              "endet quon-calc mit Status 4 und legt nichts an"),
+        Preset(Field("edge-lift", "MM", workflows::fluo::kEdgeLift, "mm",
+                     "Annahme des Fluo-Bilds (--fluo, JSON): die Randabhebung der Linse"),
+               ::fluo::kDefaultEdgeLift),
+        Preset(Field("edge-band", "MM", workflows::fluo::kEdgeBand, "mm",
+                     "Annahme des Fluo-Bilds: die Breite der Randzone, über die die Randabhebung verläuft"),
+               ::fluo::kDefaultEdgeBand)},
        "Der flache Radius ist der größere; sind die Radien vertauscht, tauscht quon-calc sie. "
-       "Ausgabe: der Bestelltext des Anpassvorschlags."},
+       "Ausgabe: der Bestelltext des Anpassvorschlags; mit --json auch das Objekt „tearLayer“ mit den "
+       "Zahlen des Fluo-Bilds (null, wo das Bild keine hat, dann mit „note“)."},
       {"refit",
        {Plain("trial-type", "TYP", "Messlinsentyp: " + Join(trialTypes, ", ", " oder ")),
         Plain("trial-mat", "NAME", trialMaterials),

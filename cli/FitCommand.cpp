@@ -2,17 +2,43 @@
 // --explain also how it came about.
 #include "QuonCalc.h"
 #include "RecordOption.h"
+#include "engine/TearLayer.h"
 #include "engine/Trace.h"
 #include "workflows/FirstFit.h"
+#include "workflows/Fluo.h"
 
 namespace firstfit = workflows::firstfit;
 
 namespace cli {
 
+namespace {
+
+// The picture's numbers as quon-calc's JSON writes them: null where the picture has none.
+JsonObject TearLayerJson(const workflows::fluo::TearLayerNumbers& n) {
+  JsonObject object;
+  const auto number = [&object](std::string_view key, const std::optional<double>& value) {
+    if (value)
+      object.Number(key, *value);
+    else
+      object.Null(key);
+  };
+  number("apicalUm", n.apicalUm);
+  number("minimumUm", n.minimumUm);
+  number("minimumAtMm", n.minimumAtMm);
+  number("minimumMeridian", n.minimumMeridian);
+  number("edgeUm", n.edgeUm);
+  object.Number("edgeLiftMm", n.edgeLiftMm).Number("edgeBandMm", n.edgeBandMm);
+  if (!n.reading.empty()) object.String("reading", n.reading);
+  if (!n.note.empty()) object.String("note", n.note);
+  return object;
+}
+
+}  // namespace
+
 int RunFit(const std::vector<std::string>& args, Context& context) {
   const Options options(args,
                         {"rfl", "rst", "aflm", "ecc", "hhd", "sph", "cyl", "axis", "hsa", "prism", "eye", "pdf",
-                         "patient"},
+                         "patient", "fluo", "edge-lift", "edge-band"},
                         {"skip-check", "json", "explain"});
   const char sep = context.separator;
   firstfit::EyeInput in;
@@ -30,6 +56,11 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
   const std::string eye = options.Value("eye").value_or("RA");
   if (eye != "RA" && eye != "LA") throw Failure{kExitInput, "--eye erwartet RA oder LA, nicht \"" + eye + "\""};
   const auto recordRequest = ReadRecordRequest(options);
+  // The fluorescein picture's assumption, read as the window's fields read it.
+  fluo::EdgeLift edge;
+  edge.lift = ReadOptionalField(options, "edge-lift", workflows::fluo::kEdgeLift, sep).value_or(edge.lift);
+  edge.band = ReadOptionalField(options, "edge-band", workflows::fluo::kEdgeBand, sep).value_or(edge.band);
+  const auto picturePath = ReadFileOption(options, "fluo");
 
   // The page keeps the flat radius the larger one.
   if (firstfit::RadiiNeedExchange(in.rfl, in.rst)) std::swap(in.rfl, in.rst);
@@ -60,14 +91,26 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
   if (outcome.status != firstfit::ProposalStatus::Proposed)
     throw Failure{kExitCheck, outcome.message};
 
+  // The tear layer under the proposal, as the window's "Fluo-Bild" shows it.
+  const TKiroContactLensData& lens = engine.Lens;
+  const std::optional<fluo::TearLayerInput> tearLayer =
+      workflows::fluo::ProposalTearLayer(in, outcome.view, lens.eps, edge);
+
   if (recordRequest) {
     record::FittingRecord fitting = NewRecord(record::PageKind::FirstFit, *recordRequest, sep);
-    (eye == "RA" ? fitting.right : fitting.left) =
-        record::FirstFitEyeRecord(in, outcome.view, eye == "RA", &trace, sep);
+    record::RecordPart& part = fitting.Part(record::PageKind::FirstFit);
+    std::optional<record::EyeRecord>& eyeRecord = eye == "RA" ? part.right : part.left;
+    eyeRecord = record::FirstFitEyeRecord(in, outcome.view, eye == "RA", &trace, sep);
+    eyeRecord->tearLayer = tearLayer;
     WriteRecord(context, *recordRequest, fitting);
   }
+  if (picturePath && tearLayer) {
+    if (!context.pictureWriter || !*context.pictureWriter)
+      throw Failure{kExitFile, "Das Fluo-Bild (--fluo) ist in dieser Ausgabe von quon-calc nicht verfügbar."};
+    if (const auto message = (*context.pictureWriter)(*tearLayer, *picturePath, sep))
+      throw Failure{kExitFile, *message};
+  }
 
-  const TKiroContactLensData& lens = engine.Lens;
   if (json) {
     JsonObject object;
     object.Integer("result", 0)
@@ -93,6 +136,7 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
         .Number("sph0", engine.sph0())
         .Number("cyl0", engine.cyl0())
         .Number("axis0", engine.Axis0());
+    if (tearLayer) object.Object("tearLayer", TearLayerJson(workflows::fluo::NumbersOf(fluo::TearLayer(*tearLayer), sep)));
     if (explain) object.Object("explain", ExplainJson(trace, sep));
     context.out << object.Text();
     return kExitOk;

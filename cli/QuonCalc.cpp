@@ -18,7 +18,7 @@ const Entry kCommands[] = {
     {"fit", RunFit,
      "fit --rfl R --rst R --aflm GRAD --ecc E --hhd MM --sph D --cyl D --axis GRAD --hsa MM\n"
      "      [--prism yes|no] [--skip-check] [--eye RA|LA] [--json] [--explain]\n"
-     "      [--pdf DATEI [--patient TEXT]]\n"
+     "      [--pdf DATEI [--patient TEXT]] [--fluo DATEI.png] [--edge-lift MM] [--edge-band MM]\n"
      "      Anpassvorschlag für ein Auge"},
     {"refit", RunRefit,
      "refit --trial-type RT|BT|BTX|VPT|SPH --trial-mat NAME --trial-rfl R [--trial-rst R]\n"
@@ -68,7 +68,7 @@ std::string_view CommandUsage(std::string_view name) {
 }
 
 int RunQuonCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                char separator, const RecordWriter* recordWriter) {
+                char separator, const RecordWriter* recordWriter, const PictureWriter* pictureWriter) {
   if (args.empty()) {
     PrintUsage(err);
     return kExitInput;
@@ -84,7 +84,7 @@ int RunQuonCalc(const std::vector<std::string>& args, std::ostream& out, std::os
     out << VersionLine() << "\n";
     return kExitOk;
   }
-  Context context{out, err, separator, recordWriter};
+  Context context{out, err, separator, recordWriter, pictureWriter};
   for (const auto& c : kCommands) {
     if (args[0] != c.name) continue;
     try {

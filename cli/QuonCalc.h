@@ -24,8 +24,9 @@ int RunQ(const std::vector<std::string>& args, Context& context);
 std::string_view CommandUsage(std::string_view name);
 
 // args without the program name. Returns the exit status. Without a record writer, --pdf
-// ends with kExitFile and says that it is not available.
+// ends with kExitFile and says that it is not available, without a picture writer --fluo.
 int RunQuonCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                char separator, const RecordWriter* recordWriter = nullptr);
+                char separator, const RecordWriter* recordWriter = nullptr,
+                const PictureWriter* pictureWriter = nullptr);
 
 }  // namespace cli

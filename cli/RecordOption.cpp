@@ -24,8 +24,8 @@ record::FittingRecord NewRecord(record::PageKind kind, const RecordRequest& requ
   r.version = std::string(VersionText());
   r.time = record::LocalTimeNow();
   r.patient = request.patient;
-  r.kind = kind;
   r.separator = separator;
+  r.Part(kind);
   return r;
 }
 

@@ -22,8 +22,8 @@ struct RecordRequest {
 // record::kPatientMaxCharacters characters.
 std::optional<RecordRequest> ReadRecordRequest(const Options& options);
 
-// A record of the kind with program, version, the time now, the patient reference and the
-// separator; no eye has a result yet.
+// A record of the page's kind with program, version, the time now, the patient reference
+// and the separator; it holds that page's part, where no eye has a result yet.
 record::FittingRecord NewRecord(record::PageKind kind, const RecordRequest& request, char separator);
 
 // Writes the record to the request's file through the context's writer. Throws Failure

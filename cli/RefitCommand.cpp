@@ -179,7 +179,8 @@ int RunRefit(const std::vector<std::string>& args, Context& context) {
 
   if (recordRequest) {
     record::FittingRecord fitting = NewRecord(record::PageKind::PrescriptionLens, *recordRequest, sep);
-    (rightEye ? fitting.right : fitting.left) = record::RefitEyeRecord(in, r.display, withReturn, &trace, sep);
+    record::RecordPart& part = fitting.Part(record::PageKind::PrescriptionLens);
+    (rightEye ? part.right : part.left) = record::RefitEyeRecord(in, r.display, withReturn, &trace, sep);
     WriteRecord(context, *recordRequest, fitting);
   }
 

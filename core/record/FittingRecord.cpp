@@ -279,6 +279,19 @@ EyeRecord RefitEyeRecord(const refit::RefitInputs& in, const refit::RefitDisplay
   return eye;
 }
 
+RecordPart& FittingRecord::Part(PageKind kind) {
+  auto at = parts.begin();
+  for (; at != parts.end() && at->kind <= kind; ++at)
+    if (at->kind == kind) return *at;
+  return *parts.insert(at, RecordPart{kind, std::nullopt, std::nullopt});
+}
+
+const RecordPart* FittingRecord::Find(PageKind kind) const {
+  for (const RecordPart& part : parts)
+    if (part.kind == kind) return &part;
+  return nullptr;
+}
+
 std::string_view PageTitle(PageKind kind) {
   return kind == PageKind::FirstFit ? "Berechnen eines Anpassvorschlags" : "Berechnen einer Rezeptlinse";
 }

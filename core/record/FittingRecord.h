@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/TearLayer.h"
 #include "engine/Trace.h"
 #include "workflows/FirstFit.h"
 #include "workflows/Refit.h"
@@ -64,21 +65,35 @@ struct EyeRecord {
   Section result;                       // the result box
   std::vector<std::string> orderLines;  // as "Kopieren" copies them
   std::optional<DiagramValues> diagram;
+  // The fluorescein picture of the proposal (first fit), with the edge lift assumed for it.
+  std::optional<fluo::TearLayerInput> tearLayer;
   std::vector<std::string> account;     // "Rechenweg", one entry a line
 };
 
 // The patient reference holds at most this many characters.
 inline constexpr std::size_t kPatientMaxCharacters = 60;
 
+// One page's part of the sitting: the page it comes from and its two eyes.
+struct RecordPart {
+  PageKind kind = PageKind::FirstFit;
+  std::optional<EyeRecord> right;  // empty: the eye has no result
+  std::optional<EyeRecord> left;
+};
+
 struct FittingRecord {
   std::string programName;  // "QUON-Zavurov"
   std::string version;      // "1.0.0.0"
   RecordTime time;
   std::string patient;      // free text, may be empty; see PatientReference
-  PageKind kind = PageKind::FirstFit;
   char separator = ',';     // decimal separator of the numbers drawn from values
-  std::optional<EyeRecord> right;  // empty: the eye has no result
-  std::optional<EyeRecord> left;
+  // The pages of the sitting the record holds, the first fit before the prescription lens;
+  // a record holds at least the part of the page it was asked for on.
+  std::vector<RecordPart> parts;
+
+  // The part of that page, added in its place when the record has none yet.
+  RecordPart& Part(PageKind kind);
+  // The part of that page, or nullptr.
+  const RecordPart* Find(PageKind kind) const;
 };
 
 // Bytes of the valid UTF-8 sequence (no overlong form, no surrogate) that starts at

@@ -51,6 +51,29 @@ std::optional<::fluo::TearLayerInput> ProposalTearLayer(const firstfit::EyeInput
   return input;
 }
 
+TearLayerNumbers NumbersOf(const ::fluo::TearLayer& layer, char separator) {
+  // As shown: the number the text writes, read back.
+  const auto shown = [](double value, int digits) {
+    return orvek::StringToFloat(orvek::FormatFixed(value, digits)).value_or(value);
+  };
+  TearLayerNumbers numbers;
+  numbers.edgeLiftMm = shown(layer.Input().edge.lift, kEdgeLift.digits);
+  numbers.edgeBandMm = shown(layer.Input().edge.band, kEdgeBand.digits);
+  const TearLayerTexts texts = TextsOf(layer, separator);
+  if (!layer.Computed()) {
+    numbers.note = texts.refusal;
+    return numbers;
+  }
+  numbers.reading = texts.reading;
+  numbers.note = texts.stop;
+  numbers.apicalUm = shown(layer.ApicalClearance(), 0);
+  numbers.minimumUm = shown(layer.Smallest().um, 0);
+  numbers.minimumAtMm = shown(layer.Smallest().mm, 2);
+  numbers.minimumMeridian = shown(layer.Smallest().meridian, 0);
+  if (const auto& edge = layer.Edge()) numbers.edgeUm = shown(edge->um, 0);
+  return numbers;
+}
+
 std::string AssumptionText(const ::fluo::EdgeLift& edge, char separator) {
   return "Annahme: Randabhebung " + orvek::FormatFixed(edge.lift, 2, separator) + " mm, Randzone " +
          orvek::FormatFixed(edge.band, 1, separator) + " mm";

@@ -43,6 +43,22 @@ struct TearLayerTexts {
 
 TearLayerTexts TextsOf(const ::fluo::TearLayer& layer, char separator);
 
+// The picture's numbers as its texts show them (µm and degrees whole, mm with two
+// decimals), for quon-calc's JSON: empty where the picture has none (every number of a
+// refused picture, the edge clearance of one that stops early), `note` then says why.
+struct TearLayerNumbers {
+  std::optional<double> apicalUm;
+  std::optional<double> minimumUm;
+  std::optional<double> minimumAtMm;
+  std::optional<double> minimumMeridian;
+  std::optional<double> edgeUm;
+  double edgeLiftMm = 0.0;
+  double edgeBandMm = 0.0;
+  std::string reading;  // empty when refused
+  std::string note;     // the refusal or where the picture stops; empty otherwise
+};
+TearLayerNumbers NumbersOf(const ::fluo::TearLayer& layer, char separator);
+
 // The assumption alone: the edge lift with two decimals, the band with one.
 std::string AssumptionText(const ::fluo::EdgeLift& edge, char separator);
 

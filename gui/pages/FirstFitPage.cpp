@@ -667,7 +667,9 @@ void TFirstFitPage::FillRecord(record::FittingRecord& r) const {
   for (const Eye& eye : eyes_) {
     if (eye.GroupBoxFit->isHidden()) continue;
     const bool right = &eye == &eyes_[0];
-    (right ? r.right : r.left) =
-        record::FirstFitEyeRecord(ReadInput(eye), ShownView(eye), right, ShownTrace(right ? 0 : 1), r.separator);
+    record::RecordPart& part = r.Part(record::PageKind::FirstFit);
+    std::optional<record::EyeRecord>& entry = right ? part.right : part.left;
+    entry = record::FirstFitEyeRecord(ReadInput(eye), ShownView(eye), right, ShownTrace(right ? 0 : 1), r.separator);
+    entry->tearLayer = ShownTearLayer(right ? TEye::Right : TEye::Left);
   }
 }

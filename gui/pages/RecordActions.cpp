@@ -152,6 +152,17 @@ void TRecordActions::ChainTabOrder(QWidget* last) {
 
 void TRecordActions::Reset() { patient_->clear(); }
 
+void TRecordActions::JoinSitting(TRecordActions& firstFit, TRecordActions& prescriptionLens) {
+  firstFit.sitting_ = &prescriptionLens;
+  prescriptionLens.sitting_ = &firstFit;
+  // One reference for the window: whatever changes it on one page shows on the other.
+  for (auto [from, to] : {std::pair{&firstFit, &prescriptionLens}, std::pair{&prescriptionLens, &firstFit}})
+    connect(from->patient_, &QLineEdit::textChanged, to->patient_, [to](const QString& text) {
+      if (to->patient_->text() != text) to->patient_->setText(text);
+    });
+  prescriptionLens.patient_->setText(firstFit.patient_->text());
+}
+
 bool TRecordActions::AnyResult() const {
   return std::any_of(results_.begin(), results_.end(), [](const QWidget* w) { return !w->isHidden(); });
 }
@@ -174,10 +185,15 @@ record::FittingRecord TRecordActions::Record() const {
   r.time = record::LocalTimeNow();
   r.patient =
       record::FirstCharacters(record::PatientReference(patient_->text().toStdString()), record::kPatientMaxCharacters);
-  r.kind = kind_;
   r.separator = LocaleDecimalSeparator();
-  fillEyes_(r);
+  FillPart(r);
+  if (sitting_ && sitting_->AnyResult()) sitting_->FillPart(r);
   return r;
+}
+
+void TRecordActions::FillPart(record::FittingRecord& r) const {
+  r.Part(kind_);
+  fillEyes_(r);
 }
 
 void TRecordActions::SaveAsPdf() {

@@ -3,8 +3,9 @@
 // reference "Patient" and the buttons "Drucken …" (Alt+D, Ctrl+P) and "Als PDF speichern …"
 // (Alt+S). A click first settles the page as a copy button does (the field being edited is
 // left, its questions answered), then builds the record of both eyes from what the page
-// shows by then and prints it or saves it through the host's record output. The buttons are
-// enabled only while at least one eye shows a result.
+// shows by then, with what the other lens page of the sitting shows, and prints it or saves
+// it through the host's record output. The buttons are enabled only while at least one eye
+// of the page shows a result.
 
 #include <QObject>
 #include <QString>
@@ -47,10 +48,16 @@ class TRecordActions : public QObject {
 
   // Tab goes from `last` to the patient reference, then to both buttons.
   void ChainTabOrder(QWidget* last);
-  // "Neu rechnen": the patient reference goes.
+  // "Neu rechnen": the patient reference goes (from the whole sitting's pages).
   void Reset();
 
-  // The record of what the page shows now, dated now.
+  // The two lens pages of one sitting, the first fit's and the prescription lens's: one
+  // patient reference for both (typed on either page, shown on both), and a record that
+  // holds the results of both pages, the first fit before the prescription lens.
+  static void JoinSitting(TRecordActions& firstFit, TRecordActions& prescriptionLens);
+
+  // The record of what the page shows now, with the results the other page of the sitting
+  // shows, dated now.
   record::FittingRecord Record() const;
   // Asks for the file and saves the record there; a failure is reported in German.
   void SaveAsPdf();
@@ -64,6 +71,8 @@ class TRecordActions : public QObject {
  private:
   bool AnyResult() const;
   void FollowResults();
+  // This page's part of a record.
+  void FillPart(record::FittingRecord& record) const;
 
   TPageHost& host_;
   record::PageKind kind_;
@@ -73,6 +82,7 @@ class TRecordActions : public QObject {
   QLineEdit* patient_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* pdf_ = nullptr;
+  TRecordActions* sitting_ = nullptr;  // the other page of the sitting, once joined
 };
 
 // Prints the record on the printer the print dialog set up. A printer that prints into a

@@ -636,7 +636,8 @@ void TRefitPage::BtnRefitToClipboardClick(TEye id) {
 void TRefitPage::FillRecord(record::FittingRecord& r) const {
   for (const Eye& eye : eyes_) {
     if (eye.GroupBoxFinal->isHidden() || !eye.shown) continue;
-    (eye.right ? r.right : r.left) = record::RefitEyeRecord(ReadInputs(eye), *eye.shown, eye.RGA->isChecked(),
+    record::RecordPart& part = r.Part(record::PageKind::PrescriptionLens);
+    (eye.right ? part.right : part.left) = record::RefitEyeRecord(ReadInputs(eye), *eye.shown, eye.RGA->isChecked(),
                                                             ShownTrace(eye.right ? 0 : 1), r.separator);
   }
 }

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "fluo/FluoPicture.h"
 #include "record/RadiusDiagram.h"
 
 namespace record {
@@ -36,6 +38,7 @@ constexpr double kColumnGapMm = 8.0;
 constexpr double kDiagramMm = 34.0;
 constexpr double kGapMm = 3.0;
 constexpr double kOrderPadMm = 1.5;
+constexpr double kPartGapMm = 6.0;  // between the parts of one page
 
 const QColor kInk(0, 0, 0);
 const QColor kMuted(80, 80, 80);
@@ -216,10 +219,10 @@ bool FitsSideBySide(const Sheet& s, const std::optional<EyeRecord>& eye, double 
   return true;
 }
 
-double WriteEye(const Sheet& s, const FittingRecord& record, bool rightEye, bool sideBySide, double x, double y,
-                double width) {
+double WriteEye(const Sheet& s, const FittingRecord& record, const RecordPart& part, bool rightEye, bool sideBySide,
+                double x, double y, double width) {
   const double top = y;
-  const std::optional<EyeRecord>& eye = rightEye ? record.right : record.left;
+  const std::optional<EyeRecord>& eye = rightEye ? part.right : part.left;
   const double h = s.Write(Text(EyeTitle(rightEye)), Sheet::Font(kEyeTitlePt, true), x, y, width);
   s.Rule(x, y + h + s.Mm(0.5), width);
   y += h + s.Mm(2.0);
@@ -252,6 +255,20 @@ double WriteEye(const Sheet& s, const FittingRecord& record, bool rightEye, bool
     y += WriteOrder(s, eye->orderLines, x, y, width);
   }
 
+  // The fluorescein picture, as the window draws it, its assumption written with it.
+  if (eye->tearLayer) {
+    y += gap;
+    y += SectionTitle(s, "Fluo-Bild (Simulation)", x, y, width);
+    const double height = width * fluo::kPictureHeight / fluo::kPictureWidth;
+    if (s.Painting()) {
+      QPainter& p = s.Painter();
+      p.save();
+      fluo::PaintFluoPicture(p, QRectF(x, y, width, height), fluo::TearLayer(*eye->tearLayer), record.separator);
+      p.restore();
+    }
+    y += height;
+  }
+
   if (!eye->account.empty()) {
     y += gap;
     y += SectionTitle(s, "Rechenweg", x, y, width);
@@ -261,11 +278,15 @@ double WriteEye(const Sheet& s, const FittingRecord& record, bool rightEye, bool
   return y - top;
 }
 
-double WriteHeader(const Sheet& s, const FittingRecord& record, double width) {
+// The head of a page: the title, what the record holds, the patient reference, program,
+// version, date and time; on a record of several pages also which page it is.
+double WriteHeader(const Sheet& s, const FittingRecord& record, const std::vector<const RecordPart*>& parts, int page,
+                   int pages, double width) {
   const double right = width * 0.38;
   const double left = width - right - s.Mm(4.0);
   double y = s.Write(QStringLiteral("Anpassprotokoll"), Sheet::Font(kTitlePt, true), 0, 0, left);
-  y += s.Write(Text(std::string(PageTitle(record.kind))), Sheet::Font(kSubtitlePt), 0, y, left);
+  // A page of one part names it here; several parts name themselves.
+  if (parts.size() == 1) y += s.Write(Text(std::string(PageTitle(parts.front()->kind))), Sheet::Font(kSubtitlePt), 0, y, left);
   if (!record.patient.empty())
     y += s.Mm(1.0) + s.Write(QStringLiteral("Patient: ") + Text(record.patient), Sheet::Font(kSubtitlePt, true), 0,
                              y + s.Mm(1.0), left);
@@ -275,26 +296,46 @@ double WriteHeader(const Sheet& s, const FittingRecord& record, double width) {
                      Qt::AlignRight);
   r += s.Write(Text(DateText(record.time) + ", " + TimeText(record.time) + " Uhr"), small, width - right, r, right,
                kMuted, Qt::AlignRight);
+  if (pages > 1)
+    r += s.Write(QStringLiteral("Seite %1 von %2").arg(page).arg(pages), small, width - right, r, right, kMuted,
+                 Qt::AlignRight);
   y = std::max(y, r) + s.Mm(2.0);
   s.Rule(0, y, width);
   return y + s.Mm(4.0);
 }
 
-// The whole page; returns the height it takes.
-double WritePage(const Sheet& s, const FittingRecord& record, double width) {
-  const double top = WriteHeader(s, record, width);
+// One page's part: its title when the page holds several, then the two eyes side by side;
+// returns the height it takes.
+double WritePart(const Sheet& s, const FittingRecord& record, const RecordPart& part, bool titled, double top,
+                 double width) {
+  double y = top;
+  if (titled) {
+    y += s.Write(Text(std::string(PageTitle(part.kind))), Sheet::Font(kSubtitlePt, true), 0, y, width);
+    y += s.Mm(2.0);
+  }
   const double gap = s.Mm(kColumnGapMm);
   const double column = (width - gap) / 2;
   // Both eyes alike: result and order text side by side where both eyes' lines fit.
-  const bool sideBySide = FitsSideBySide(s, record.right, column) && FitsSideBySide(s, record.left, column);
-  const double right = WriteEye(s, record, true, sideBySide, 0, top, column);
-  const double left = WriteEye(s, record, false, sideBySide, column + gap, top, column);
+  const bool sideBySide = FitsSideBySide(s, part.right, column) && FitsSideBySide(s, part.left, column);
+  const double right = WriteEye(s, record, part, true, sideBySide, 0, y, column);
+  const double left = WriteEye(s, record, part, false, sideBySide, column + gap, y, column);
   const double height = std::max(right, left);
   if (s.Painting()) {
     s.Painter().setPen(QPen(kRuleColour, s.Mm(0.25)));
-    s.Painter().drawLine(QPointF(column + gap / 2, top), QPointF(column + gap / 2, top + height));
+    s.Painter().drawLine(QPointF(column + gap / 2, y), QPointF(column + gap / 2, y + height));
   }
-  return top + height;
+  return y + height - top;
+}
+
+// A page holding these parts, page `page` of `pages`; returns the height it takes.
+double WritePage(const Sheet& s, const FittingRecord& record, const std::vector<const RecordPart*>& parts, int page,
+                 int pages, double width) {
+  double y = WriteHeader(s, record, parts, page, pages, width);
+  for (const RecordPart* part : parts) {
+    if (part != parts.front()) y += s.Mm(kPartGapMm);
+    y += WritePart(s, record, *part, parts.size() > 1, y, width);
+  }
+  return y;
 }
 
 }  // namespace
@@ -308,21 +349,59 @@ QRectF PaintFittingRecord(QPainter& painter, const FittingRecord& record) {
   const QPaintDevice* device = painter.device();
   const double width = device->width();
   const double height = device->height();
+  std::vector<const RecordPart*> all;
+  for (const RecordPart& part : record.parts) all.push_back(&part);
+  if (all.empty()) return QRectF();
 
-  for (double accountPt : kAccountPt) {
-    if (WritePage(Sheet(painter, false, accountPt), record, width) <= height)
-      return QRectF(0, 0, width, WritePage(Sheet(painter, true, accountPt), record, width));
+  // Pages of parts: every part on one page where it fits, else a page for each part.
+  using Pages = std::vector<std::vector<const RecordPart*>>;
+  std::vector<Pages> layouts{Pages{all}};
+  if (all.size() > 1) {
+    Pages each;
+    for (const RecordPart* part : all) each.push_back({part});
+    layouts.push_back(each);
   }
-  // Even the smallest account type is too large: the whole record is drawn smaller, laid
-  // out on a page as much wider as it is taller, so that it fills the width and fits.
-  const double accountPt = kAccountPt.back();
-  const double needed = WritePage(Sheet(painter, false, accountPt), record, width);
-  const double shrink = height / needed;
-  painter.save();
-  painter.scale(shrink, shrink);
-  const double used = WritePage(Sheet(painter, true, accountPt), record, width / shrink);
-  painter.restore();
-  return QRectF(0, 0, width, used * shrink);
+  const auto fits = [&](const Pages& pages, double accountPt) {
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (WritePage(Sheet(painter, false, accountPt), record, pages[i], static_cast<int>(i) + 1,
+                    static_cast<int>(pages.size()), width) > height)
+        return false;
+    return true;
+  };
+  const Pages* chosen = nullptr;
+  double accountPt = kAccountPt.back();
+  for (const Pages& pages : layouts) {
+    for (double pt : kAccountPt)
+      if (fits(pages, pt)) {
+        chosen = &pages;
+        accountPt = pt;
+        break;
+      }
+    if (chosen) break;
+  }
+  // Even the smallest account type is too large: each page is drawn smaller, laid out on a
+  // page as much wider as it is taller, so that it fills the width and fits.
+  if (!chosen) chosen = &layouts.back();
+
+  auto* paged = dynamic_cast<QPagedPaintDevice*>(painter.device());
+  QRectF used;
+  const int count = static_cast<int>(chosen->size());
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && paged) paged->newPage();
+    const auto& parts = (*chosen)[static_cast<size_t>(i)];
+    const double needed = WritePage(Sheet(painter, false, accountPt), record, parts, i + 1, count, width);
+    if (needed <= height) {
+      used = used.united(QRectF(0, 0, width, WritePage(Sheet(painter, true, accountPt), record, parts, i + 1, count, width)));
+      continue;
+    }
+    const double shrink = height / needed;
+    painter.save();
+    painter.scale(shrink, shrink);
+    const double drawn = WritePage(Sheet(painter, true, accountPt), record, parts, i + 1, count, width / shrink);
+    painter.restore();
+    used = used.united(QRectF(0, 0, width, drawn * shrink));
+  }
+  return used;
 }
 
 }  // namespace record

@@ -21,7 +21,8 @@ TEST(FitCommand, JsonProposal) {
   EXPECT_NE(r.out.find("\"design\": \"CLD_QUON\""), std::string::npos);
   EXPECT_NE(r.out.find("\"r0fl\": 7.85,"), std::string::npos);
   EXPECT_NE(r.out.find("\"fv\": -2.5,"), std::string::npos);
-  EXPECT_NE(r.out.find("\"axis0\": 180\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\"axis0\": 180,\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\"tearLayer\": {"), std::string::npos);
   EXPECT_EQ(r.err, "");
 }
 

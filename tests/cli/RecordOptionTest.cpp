@@ -87,14 +87,18 @@ TEST(RecordOption, TheRecordHoldsWhatThePlainOutputAndTheAccountSay) {
     ASSERT_EQ(fake.records.size(), 1u);
     EXPECT_EQ(fake.paths[0], "out.pdf");
     const record::FittingRecord& rec = fake.records[0];
-    EXPECT_EQ(rec.kind, c.fit ? record::PageKind::FirstFit : record::PageKind::PrescriptionLens);
+    ASSERT_EQ(rec.parts.size(), 1u);
+    const record::RecordPart& part = rec.parts[0];
+    EXPECT_EQ(part.kind, c.fit ? record::PageKind::FirstFit : record::PageKind::PrescriptionLens);
     EXPECT_EQ(rec.programName, "QUON-Zavurov");
     EXPECT_EQ(rec.version, cli::VersionText());
     EXPECT_EQ(rec.patient, "Öztürk, Ayşe");
     EXPECT_EQ(rec.separator, c.separator);
-    const auto& eye = c.right ? rec.right : rec.left;
+    const auto& eye = c.right ? part.right : part.left;
     ASSERT_TRUE(eye.has_value());
-    EXPECT_FALSE((c.right ? rec.left : rec.right).has_value());
+    EXPECT_FALSE((c.right ? part.left : part.right).has_value());
+    // The first fit's eye holds its fluorescein picture with the assumed defaults.
+    EXPECT_EQ(eye->tearLayer.has_value(), c.fit);
 
     // The order text as printed: all of fit's output, refit's after "Bestelltext:".
     auto printed = Lines(plain.out);

@@ -18,6 +18,7 @@
 #include "core/record/RecordCases.h"
 #include "record/RecordPainter.h"
 #include "render/PdfFiles.h"
+#include "workflows/Fluo.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_P(RecordText, HoldsEachEyesInputsResultOrderAndAccount) {
   const auto lines = NormalizedLines(text);
 
   EXPECT_TRUE(HasLine(lines, "Anpassprotokoll")) << text;
-  EXPECT_TRUE(HasLine(lines, std::string(record::PageTitle(r.kind))));
+  for (const record::RecordPart& part : r.parts) EXPECT_TRUE(HasLine(lines, std::string(record::PageTitle(part.kind))));
   EXPECT_TRUE(HasLine(lines, "QUON-Zavurov 9.8.7.6 BETA"));
   EXPECT_TRUE(HasLine(lines, "05.03.2026, 09:07 Uhr"));
   if (!r.patient.empty()) {
@@ -47,10 +48,11 @@ TEST_P(RecordText, HoldsEachEyesInputsResultOrderAndAccount) {
   }
 
   const char other = r.separator == ',' ? '.' : ',';
+  for (const record::RecordPart& part : r.parts)
   for (const bool right : {true, false}) {
-    SCOPED_TRACE(right ? "right eye" : "left eye");
+    SCOPED_TRACE(std::string(record::PageTitle(part.kind)) + (right ? ", right eye" : ", left eye"));
     EXPECT_TRUE(HasLine(lines, record::EyeTitle(right)));
-    const auto& eye = right ? r.right : r.left;
+    const auto& eye = right ? part.right : part.left;
     if (!eye) {
       EXPECT_TRUE(HasLine(lines, record::NoResultText(right)));
       continue;
@@ -86,6 +88,12 @@ TEST_P(RecordText, HoldsEachEyesInputsResultOrderAndAccount) {
       EXPECT_NE(text.find(std::string("Rh = 7") + r.separator), std::string::npos);
       EXPECT_EQ(text.find(std::string("Rh = 7") + other), std::string::npos);
     }
+    // The fluorescein picture with its assumption and its reading.
+    if (eye->tearLayer) {
+      const auto texts = workflows::fluo::TextsOf(fluo::TearLayer(*eye->tearLayer), r.separator);
+      EXPECT_NE(Unspaced(text).find(Unspaced(texts.assumption)), std::string::npos) << texts.assumption;
+      EXPECT_NE(Unspaced(text).find(Unspaced(texts.apical)), std::string::npos) << texts.apical;
+    }
   }
 }
 
@@ -97,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordText, ::testing::ValuesIn(record_cases::
 record::FittingRecord Overfull() {
   record::FittingRecord r = record_cases::Cases().at(1).record;
   r.patient = std::string(60, 'W');
-  for (auto* eye : {&*r.right, &*r.left}) {
-    const std::string side = eye == &*r.right ? "rechten" : "linken";
+  record::RecordPart& part = r.parts.at(0);
+  for (auto* eye : {&*part.right, &*part.left}) {
+    const std::string side = eye == &*part.right ? "rechten" : "linken";
     for (int i = 0; i < 150; ++i)
       eye->account.push_back("Zeile " + std::to_string(i) + ": " + std::string(40, 'x') + " und noch mehr Worte");
     eye->account.push_back("Letzte Zeile des " + side + " Auges");
@@ -134,6 +143,45 @@ TEST(RecordPage, NothingIsCutOffHoweverLongTheAccount) {
               std::string::npos)
         << side;
   EXPECT_NE(Unspaced(text).find("Patient:" + std::string(60, 'W')), std::string::npos);
+}
+
+// The record of a sitting: both pages' parts on one A4 page where they fit, else a page for
+// each part, each whole.
+TEST(RecordPage, ASittingIsOnePageWhereItFitsElseAPageAPart) {
+  const auto pages = [](const record::FittingRecord& r, const std::string& name) {
+    ScratchFolder folder;
+    const fs::path file = folder.Path() / name;
+    EXPECT_EQ(record::SaveRecordPdf(r, file.string()), std::nullopt);
+    const auto info = NormalizedLines(CommandOutput(std::string(QUON_PDFINFO) + " '" + file.string() + "'"));
+    return std::pair{info, PdfText(file)};
+  };
+  record::FittingRecord sitting = record_cases::Cases().back().record;
+  ASSERT_EQ(sitting.parts.size(), 2u);
+  // Parts short enough (the first input group of each eye, no picture, no account) share
+  // one page.
+  record::FittingRecord brief = sitting;
+  for (record::RecordPart& part : brief.parts)
+    for (auto* eye : {&part.right, &part.left}) {
+      (*eye)->inputs.resize(1);
+      (*eye)->account.clear();
+      (*eye)->tearLayer.reset();
+      (*eye)->diagram.reset();
+    }
+  const auto [briefInfo, briefText] = pages(brief, "brief.pdf");
+  EXPECT_TRUE(HasLine(briefInfo, "Pages: 1"));
+  EXPECT_EQ(briefText.find("Seite 1 von"), std::string::npos);
+  // Long accounts: a page for each part, the heading on both, every last line there.
+  for (record::RecordPart& part : sitting.parts)
+    for (auto* eye : {&part.right, &part.left})
+      for (int i = 0; i < 60; ++i) (*eye)->account.push_back("Zeile " + std::to_string(i) + ": " + std::string(50, 'x'));
+  sitting.parts[1].left->account.push_back("Letzte Zeile der Rezeptlinse links");
+  const auto [info, text] = pages(sitting, "sitting.pdf");
+  EXPECT_TRUE(HasLine(info, "Pages: 2"));
+  EXPECT_NE(text.find("Seite 1 von 2"), std::string::npos);
+  EXPECT_NE(text.find("Seite 2 von 2"), std::string::npos);
+  EXPECT_NE(text.find("Letzte Zeile der Rezeptlinse links"), std::string::npos);
+  for (const record::RecordPart& part : sitting.parts)
+    EXPECT_NE(text.find(std::string(record::PageTitle(part.kind))), std::string::npos);
 }
 
 TEST(RecordPage, IsOneA4PageInPortrait) {

@@ -10,6 +10,7 @@
 #include "engine/KiroCalculate.h"
 #include "record/FittingRecord.h"
 #include "workflows/FirstFit.h"
+#include "workflows/Fluo.h"
 #include "workflows/Refit.h"
 
 namespace record_cases {
@@ -39,7 +40,10 @@ inline record::EyeRecord FitRecord(const workflows::firstfit::EyeInput& in, bool
   options.trace = &trace;
   const auto outcome = workflows::firstfit::ProposeEye(engine, in, state, [prism](double) { return prism; }, separator, options);
   if (outcome.status != workflows::firstfit::ProposalStatus::Proposed) return {};
-  return record::FirstFitEyeRecord(in, outcome.view, rightEye, &trace, separator);
+  record::EyeRecord eye = record::FirstFitEyeRecord(in, outcome.view, rightEye, &trace, separator);
+  // The fluorescein picture as the page records it, with the assumed defaults.
+  eye.tearLayer = workflows::fluo::ProposalTearLayer(in, outcome.view, engine.Lens.eps, fluo::EdgeLift{});
+  return eye;
 }
 
 // The trial lens of the refit page's example: SPH 7,80 / -3,00 in Boston-EQ-UV, over-refraction
@@ -97,8 +101,8 @@ inline record::FittingRecord Record(record::PageKind kind, char separator) {
   r.programName = "QUON-Zavurov";
   r.version = "9.8.7.6 BETA";
   r.time = {2026, 3, 5, 9, 7};
-  r.kind = kind;
   r.separator = separator;
+  r.Part(kind);
   return r;
 }
 
@@ -115,34 +119,45 @@ inline std::vector<Case> Cases() {
   std::vector<Case> cases;
   {
     Case c{"FirstFitRightOnlyComma", Record(PageKind::FirstFit, ',')};
-    c.record.right = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -1, 180, 12), true, ',');
+    c.record.parts[0].right = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -1, 180, 12), true, ',');
     c.record.patient = "Müller, Hans";
     cases.push_back(std::move(c));
   }
   {
     Case c{"FirstFitBothEyesPoint", Record(PageKind::FirstFit, '.')};
-    c.record.right = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.1, -3, -2.25, 180, 12), true, '.', true);
-    c.record.left = FitRecord(FitEye(8.00, 7.40, 10, 0.5, 12.0, -2, -2.5, 10, 12), false, '.');
+    c.record.parts[0].right = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.1, -3, -2.25, 180, 12), true, '.', true);
+    c.record.parts[0].left = FitRecord(FitEye(8.00, 7.40, 10, 0.5, 12.0, -2, -2.5, 10, 12), false, '.');
     cases.push_back(std::move(c));
   }
   {
     // Both eyes with the engine's advice on a VPT.
     Case c{"FirstFitBothEyesAdviceComma", Record(PageKind::FirstFit, ',')};
-    c.record.right = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -2.25, 180, 12), true, ',');
-    c.record.left = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -2.25, 180, 12), false, ',');
+    c.record.parts[0].right = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -2.25, 180, 12), true, ',');
+    c.record.parts[0].left = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -2.25, 180, 12), false, ',');
     c.record.patient = "Weiß";
     cases.push_back(std::move(c));
   }
   {
     Case c{"RefitRightOnlyComma", Record(PageKind::PrescriptionLens, ',')};
-    c.record.right = RefitRecord(RefitEye(true), true, ',');
+    c.record.parts[0].right = RefitRecord(RefitEye(true), true, ',');
     cases.push_back(std::move(c));
   }
   {
     Case c{"RefitBothEyesPoint", Record(PageKind::PrescriptionLens, '.')};
-    c.record.right = RefitRecord(RefitEye(true), true, '.');
-    c.record.left = RefitRecord(VptEye(false), false, '.');
+    c.record.parts[0].right = RefitRecord(RefitEye(true), true, '.');
+    c.record.parts[0].left = RefitRecord(VptEye(false), false, '.');
     c.record.patient = "K-12/345: Öztürk";
+    cases.push_back(std::move(c));
+  }
+  {
+    // The sitting: the first fit and the prescription lens of both eyes in one record.
+    Case c{"SittingBothPagesComma", Record(PageKind::FirstFit, ',')};
+    c.record.parts[0].right = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -1, 180, 12), true, ',');
+    c.record.parts[0].left = FitRecord(FitEye(7.80, 7.60, 0, 0.45, 11.5, -3, -2.25, 180, 12), false, ',');
+    record::RecordPart& lens = c.record.Part(PageKind::PrescriptionLens);
+    lens.right = RefitRecord(RefitEye(true), true, ',');
+    lens.left = RefitRecord(VptEye(false), false, ',');
+    c.record.patient = "Sitzung 7";
     cases.push_back(std::move(c));
   }
   return cases;

@@ -7,12 +7,19 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
+#include <sstream>
+
+#include "QtWriters.h"
+#include "QuonCalc.h"
 #include "controls/OrvekEdit.h"
 #include "controls/WidgetFactories.h"
+#include "fluo/FluoPicture.h"
 #include "gui/pages/TestPageHost.h"
+#include "render/PdfFiles.h"
 #include "pages/FirstFitPage.h"
 #include "workflows/FirstFit.h"
 #include "workflows/Fluo.h"
@@ -140,6 +147,32 @@ TEST_F(FluoView, EscapeClosesAndTheKeyboardGoesBack) {
   EXPECT_FALSE(view->isVisible());
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   EXPECT_EQ(FocusedName(), u"LAEditFitRfl"_s);
+}
+
+// quon-calc fit --fluo writes the picture the window draws for the same inputs: the same
+// drawing of the same tear layer, pixel for pixel.
+TEST_F(FluoView, CommandLinePictureIsTheWindows) {
+  Example(u"RA"_s);
+  TFluoView* view = Open(u"RA"_s);
+  BackToThePage();
+  ASSERT_NE(view->Shown(), nullptr);
+  pdf_files::ScratchFolder scratch;
+  const std::string file = (scratch.Path() / "Fluo-Bild.png").string();
+  std::ostringstream out, err;
+  const cli::PictureWriter writer = cli::WriteFluoPng;
+  const int status = cli::RunQuonCalc({"fit", "--rfl", "7,80", "--rst", "7,60", "--aflm", "0", "--ecc", "0,45", "--hhd",
+                                       "11,5", "--sph", "-3", "--cyl", "-1", "--axis", "180", "--hsa", "12", "--fluo", file},
+                                      out, err, ',', nullptr, &writer);
+  ASSERT_EQ(status, 0) << err.str();
+  QImage written(QString::fromStdString(file));
+  ASSERT_FALSE(written.isNull());
+  const QImage window = fluo::RenderFluoPicture(*view->Shown(), written.size(), ',');
+  EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), window.convertToFormat(QImage::Format_RGB32));
+  // The window's own canvas draws that picture too, at the size it has.
+  auto* canvas = view->findChild<QWidget*>(u"RAFitFluoPicture"_s);
+  ASSERT_NE(canvas, nullptr);
+  const QImage onScreen = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(onScreen, fluo::RenderFluoPicture(*view->Shown(), onScreen.size(), ',').convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
