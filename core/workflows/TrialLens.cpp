@@ -55,6 +55,10 @@ std::string NoTrialMaterialMessage(std::string_view material) {
          "“ ist kein Messlinsenmaterial; bitte die Messlinse von Hand eintragen.";
 }
 
+std::string ReplaceQuestion(bool rightEye) {
+  return std::string("Die Messlinse des ") + (rightEye ? "rechten" : "linken") + " Auges ersetzen?";
+}
+
 TrialLensCarry CarryTrialLens(TKiroContactLensDesign design, TKiroContactLensType type,
                               const firstfit::ResultView& view, bool rightEye) {
   if (design != CLD_QUON && design != CLD_QUONF) return Refused(kMsgNoDesign);

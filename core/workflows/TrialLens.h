@@ -35,6 +35,9 @@ inline constexpr std::string_view kMsgValuesNotShown =
     "eintragen.";
 // A material that is no trial material, named as the result box shows it.
 std::string NoTrialMaterialMessage(std::string_view material);
+// The question before an eye's trial lens on the prescription-lens page is replaced:
+// "Die Messlinse des rechten Auges ersetzen?" (the left: "... des linken Auges ...").
+std::string ReplaceQuestion(bool rightEye);
 
 // A trial field of the prescription-lens page and the text to type into it.
 struct CarriedField {
