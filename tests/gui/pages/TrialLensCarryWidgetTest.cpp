@@ -376,6 +376,22 @@ TEST_F(TrialLensCarry, ReplacingAsksFirst) {
   ExpectSame(EyeControls(u"RA"_s), right, "right eye");
 }
 
+// A value the practitioner emptied in the box is left for them to type: the rest is carried,
+// and the keyboard waits on the empty field.
+TEST_F(TrialLensCarry, EmptiedValueIsLeftToType) {
+  workflows::firstfit::ResultView box;
+  ProposalFor({8.00, 7.30, 0, 0.45, 11.5, -2, -3.5, 180, 12}, false, true, &box);
+  box.dptfl.clear();
+  Take(u"RA"_s, triallens::CarryTrialLens(CLD_QUON, CLT_BTC, box, true));
+  EXPECT_TRUE(messages.log.empty());
+  EXPECT_EQ(Text(u"RAEditRefitDptst"_s), u"-5.00"_s);
+  EXPECT_EQ(ListText(u"RAComboBoxHLMat"_s), u"ZYQ"_s);
+  EXPECT_EQ(FocusedName(), u"RAEditRefitDptfl"_s);
+  Key(u"-1,75"_s);
+  EXPECT_TRUE(messages.log.empty());
+  EXPECT_EQ(FocusedName(), u"RAEditRefitDptst"_s);
+}
+
 // A carried value that the page's checks refuse does what the same value typed does: its
 // message, the focus kept on it, and nothing typed after it. The box edited by the
 // practitioner is carried into the right eye and typed by hand into the left.
