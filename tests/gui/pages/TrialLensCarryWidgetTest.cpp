@@ -44,7 +44,8 @@ class TrialLensCarry : public OnePageTest<TRefitPage, kPageRefit> {
  protected:
   void SetUp() override {
     OnePageTest::SetUp();
-    // The first-fit page in front, its button for the carry pressed.
+    // The first-fit page in front, the keyboard on a stand-in for its button "Als Messlinse
+    // übernehmen".
     takeButton = new QPushButton(u"Als Messlinse übernehmen"_s, form->Page(kPageFirstFit));
     takeButton->setObjectName(u"BtnTakeTrialLens"_s);
     takeButton->show();
