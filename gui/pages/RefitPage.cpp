@@ -25,6 +25,7 @@
 #include "controls/OrderClipboard.h"
 #include "controls/OrvekEdit.h"
 #include "controls/RadioGroup.h"
+#include "controls/RangeReport.h"
 #include "controls/WidgetFactories.h"
 #include "pages/AccountView.h"
 #include "pages/EyeColumns.h"
@@ -384,7 +385,7 @@ void TRefitPage::ShowFinalSteep(Eye& eye, bool shown) {
   eye.LabRstRZ2->setVisible(shown);
 }
 
-void TRefitPage::EditRefitExit(TEye id, TOrvekEdit* field, refit::LeftField left) {
+bool TRefitPage::EditRefitExit(TEye id, TOrvekEdit* field, refit::LeftField left) {
   Eye& eye = EyeAt(id);
   const char sep = LocaleDecimalSeparator();
 
@@ -398,7 +399,7 @@ void TRefitPage::EditRefitExit(TEye id, TOrvekEdit* field, refit::LeftField left
     HideResults(eye);
     host_.Messages().Error(Q(check.message));
     field->setFocus(Qt::OtherFocusReason);
-    return;
+    return false;
   }
 
   // Prefill of the final radii from a changed trial radius; passing through a trial
@@ -421,6 +422,103 @@ void TRefitPage::EditRefitExit(TEye id, TOrvekEdit* field, refit::LeftField left
   }
 
   ShowOverRefractionAndCalculate(eye);
+  return true;
+}
+
+std::array<TOrvekEdit*, 5> TRefitPage::TrialFields(const Eye& eye) {
+  return {eye.EditRefitRfl, eye.EditRefitRst, eye.EditRefitDptfl, eye.EditRefitDptst, eye.EditRefitA};
+}
+
+bool TRefitPage::HoldsTrialLens(const Eye& eye) {
+  if (eye.ComboBoxMLTyp->currentIndex() >= 0 || eye.ComboBoxHLMat->currentIndex() >= 0) return true;
+  const auto fields = TrialFields(eye);
+  return std::any_of(fields.begin(), fields.end(), [](const TOrvekEdit* f) { return !f->text().trimmed().isEmpty(); });
+}
+
+bool TRefitPage::TypeInto(TOrvekEdit* field, const QString& text) {
+  field->setText(text);
+  const orvek::ExitResult r = orvek::FormatOnExit(text.toStdString(), field->RoundIt(), field->Digits(),
+                                                  field->Signed(), field->TakesDioptres());
+  bool refused = false;
+  switch (r.status) {
+    case orvek::ExitResult::Status::Formatted:
+      field->setText(Q(r.text));
+      field->SetToFloat(r.value);
+      break;
+    case orvek::ExitResult::Status::Unreadable:
+    case orvek::ExitResult::Status::TooLarge:
+      field->SetToFloat(field->DefaultValue());
+      refused = true;
+      break;
+    case orvek::ExitResult::Status::Empty: return true;
+  }
+  if (refused || orvek::IsOutOfRange(field->ToFloat(), field->MinValue(), field->MaxValue())) {
+    ReportOutOfRange(host_.Messages(), field);
+    return false;
+  }
+  return true;
+}
+
+void TRefitPage::TakeTrialLens(TEye id, const workflows::triallens::TrialLensCarry& lens) {
+  Eye& eye = EyeAt(id);
+  if (!lens.Carried()) {
+    host_.Messages().Information(Q(lens.refusal));
+    return;
+  }
+  // What the carry names must be of this eye's lists and trial fields; anything else fills
+  // nothing.
+  const int typeIndex = eye.ComboBoxMLTyp->findText(Q(lens.trialType));
+  const int materialIndex = eye.ComboBoxHLMat->findText(Q(lens.material), Qt::MatchFixedString);
+  static constexpr std::pair<const orvek::FieldSpec*, TOrvekEdit * Eye::*> kTrialFieldOf[] = {
+      {&refit::kRfl, &Eye::EditRefitRfl},
+      {&refit::kRst, &Eye::EditRefitRst},
+      {&refit::kDptfl, &Eye::EditRefitDptfl},
+      {&refit::kDptst, &Eye::EditRefitDptst},
+      {&refit::kA, &Eye::EditRefitA}};
+  std::vector<std::pair<TOrvekEdit*, refit::LeftField>> targets;
+  for (const workflows::triallens::CarriedField& carried : lens.fields) {
+    TOrvekEdit* field = nullptr;
+    for (const auto& [spec, member] : kTrialFieldOf)
+      if (carried.field && carried.field->name == spec->name) field = eye.*member;
+    if (!field) return;
+    targets.emplace_back(field, refit::LeftFieldOf(carried.field->name));
+  }
+  if (typeIndex < 0 || materialIndex < 0) return;
+
+  // The keyboard goes to the eye's trial-type list before the page comes to the front, so
+  // that no field of the page is entered on the way, whose leaving would run its handling.
+  eye.ComboBoxMLTyp->setFocus(Qt::OtherFocusReason);
+  host_.BringToFront(kPageRefit);
+  // The question stands over the trial lens it would replace; "Nein" keeps it as it is.
+  if (HoldsTrialLens(eye) &&
+      !host_.Messages().Confirm(Q(workflows::triallens::ReplaceQuestion(eye.right)), TMessages::TAnswer::No))
+    return;
+
+  // The trial lens is replaced as a whole: no value of the one before stays, not even in a
+  // field the new type hides, and no lens computed from it stays on screen.
+  for (TOrvekEdit* f : TrialFields(eye)) f->clear();
+  eye.ComboBoxHLMat->setCurrentIndex(-1);
+  HideResults(eye);
+
+  // As a practitioner enters it: the type chosen, each field typed and left in Enter order,
+  // the material chosen. A refused value ends it there, as the focus stays on it.
+  eye.ComboBoxMLTyp->setCurrentIndex(typeIndex);
+  ComboBoxMLTypSelect(id);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const auto [field, left] = targets[i];
+    const bool inRange = TypeInto(field, Q(lens.fields[i].text));
+    // The leave handling runs after a value out of range was reported, as typed.
+    if (!EditRefitExit(id, field, left) || !inRange) return;
+  }
+  eye.ComboBoxHLMat->setCurrentIndex(materialIndex);
+  ComboBoxMatSelect(id);
+  // On to the first value still to be typed: a carried field left empty, else the sphere
+  // of the over-refraction measured over the trial lens, whose value the next key replaces.
+  const auto empty =
+      std::find_if(targets.begin(), targets.end(), [](const auto& t) { return t.first->text().trimmed().isEmpty(); });
+  TOrvekEdit* next = empty != targets.end() ? empty->first : eye.EditRefitSph;
+  next->setFocus(Qt::OtherFocusReason);
+  next->selectAll();
 }
 
 void TRefitPage::ShowOverRefractionAndCalculate(Eye& eye) {

@@ -17,6 +17,7 @@
 #include "record/FittingRecord.h"
 #include "workflows/Explain.h"
 #include "workflows/Refit.h"
+#include "workflows/TrialLens.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,8 +45,9 @@ class TRefitPage : public QObject {
   // Selection in an eye's trial-type list: fields and captions follow the type.
   void ComboBoxMLTypSelect(TEye eye);
   // Leave handler of every numeric input field of an eye: the field left and which of the
-  // trial fields it is (Other for the rest).
-  void EditRefitExit(TEye eye, TOrvekEdit* field, workflows::refit::LeftField left);
+  // trial fields it is (Other for the rest). False when a check of the trial lens refused
+  // the value: its message is shown and the focus is back on the field.
+  bool EditRefitExit(TEye eye, TOrvekEdit* field, workflows::refit::LeftField left);
   // "R0 steil setzen" changed: the final steep radius is shown or hidden.
   void CheckBoxSetRstClick(TEye eye);
   // Selection in one of an eye's material lists: the eye is computed again.
@@ -58,6 +60,21 @@ class TRefitPage : public QObject {
   // Per eye (0 right, 1 left): how the lens the eye's result group shows came about;
   // nullptr while it shows none. The eye's "Rechenweg" window writes it out.
   const TTrace* ShownTrace(int eye) const;
+
+ public slots:
+  // The first-fit page's proposal as the eye's trial lens ("Als Messlinse übernehmen"). A
+  // refused carry only says its sentence (information box); nothing else changes. Otherwise
+  // the page comes to the front with the keyboard on the eye's trial-type list; when the
+  // eye holds a trial lens already (a type or trial material chosen, a trial field not
+  // empty), "Die Messlinse des rechten/linken Auges ersetzen?" is asked, default "Nein",
+  // and "Nein" leaves everything as it was. Then the eye's trial lens is replaced as a
+  // whole, as a practitioner types it: the type chosen, each carried field typed and left
+  // in Enter order (range check, radius and power checks, prefill of the final radii,
+  // calculation), the trial material chosen. The keyboard ends on the first carried field
+  // left empty, else on the over-refraction's sphere; a value a check refuses ends the
+  // typing there, with its message and the focus where the check put it. The other eye is
+  // not touched, and nothing but the fields keeps the carried values.
+  void TakeTrialLens(TEye eye, const workflows::triallens::TrialLensCarry& lens);
 
  private:
   struct Eye {
@@ -139,6 +156,15 @@ class TRefitPage : public QObject {
   // Display and accessible names of the power and axis fields under a trial type.
   void NameTrialFields(Eye& eye, const workflows::refit::TrialTypeLayout& layout);
   void ShowFinalSteep(Eye& eye, bool shown);
+  // The five trial-lens fields of an eye, in Enter order.
+  static std::array<TOrvekEdit*, 5> TrialFields(const Eye& eye);
+  // Whether the eye holds a trial lens: a type or trial material chosen, or a trial field
+  // with text.
+  static bool HoldsTrialLens(const Eye& eye);
+  // Writes a text into a numeric field as typing it and leaving the field do, up to the
+  // page's leave handling: rounded to the field's step and written with its decimals, or,
+  // out of range or no number, reported and emptied by the shared range handling (false).
+  bool TypeInto(TOrvekEdit* field, const QString& text);
   // Step 4 of leaving a field: the over-refraction at vertex distance 0, then the lens.
   void ShowOverRefractionAndCalculate(Eye& eye);
   // The calculation of one eye and what it shows; false when the caller has to report
