@@ -1,7 +1,8 @@
 // The table of the window's pages, in the order of their tabs (and of their indices). The
 // one place of the window's floor that knows the page classes: it builds them and connects
-// the topography page's transfer to the first-fit page, and the information pages'
-// entries to the window's navigation and media hooks.
+// what passes between them (the topography's keratometry into the first-fit page, the
+// first-fit page and the prescription-lens page as one sitting), and the information
+// pages' entries to the window's navigation and media hooks.
 #include "app/PageTable.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@
 #include "pages/HsaPage.h"
 #include "pages/Keratometry.h"
 #include "pages/QWertPage.h"
+#include "pages/RecordActions.h"
 #include "pages/RefitPage.h"
 #include "pages/TopographyPage.h"
 
@@ -31,6 +33,17 @@ QObject* BuildTopography(TMainForm& form, QWidget*) {
                        firstFit->TakeKeratometry(eye, values);
                    });
   return topography;
+}
+
+// The prescription-lens page joins the first-fit page (built first if need be) in one
+// sitting: the proposal carried in as the trial lens, one patient reference, one record.
+QObject* BuildRefit(TMainForm& form, QWidget*) {
+  auto* refit = new TRefitPage(form, &form);
+  if (auto* firstFit = qobject_cast<TFirstFitPage*>(form.PageObject(kPageFirstFit))) {
+    QObject::connect(firstFit, &TFirstFitPage::TrialLensForRefit, refit, &TRefitPage::TakeTrialLens);
+    TRecordActions::JoinSitting(*firstFit->RecordActions(), *refit->RecordActions());
+  }
+  return refit;
 }
 
 QObject* BuildInformation(TMainForm& form, QWidget* page) {
@@ -69,7 +82,7 @@ const std::array<TPageRow, kPageCount>& PageTable() {
       {.index = kPageRefit,
        .name = "TabSheetRefit",
        .caption = "Formstabile Rezeptlinse",
-       .build = [](TMainForm& form, QWidget*) -> QObject* { return new TRefitPage(form, &form); },
+       .build = BuildRefit,
        .resetOrder = 1,
        .buildOrder = 5,
        .tab = TPageTab::Shown,

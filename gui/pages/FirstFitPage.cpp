@@ -24,6 +24,7 @@
 #include "controls/OrderClipboard.h"
 #include "controls/OrvekEdit.h"
 #include "controls/RangeReport.h"
+#include "controls/SettledButton.h"
 #include "controls/WidgetFactories.h"
 #include "engine/CalculationTORIC.h"
 #include "pages/AccountView.h"
@@ -66,7 +67,7 @@ void TFirstFitPage::SetTabOrder() {
   }
   for (const Eye& e : eyes_)
     order.insert(order.end(), {e.EditFitR0fl, e.EditFitR0st, e.EditFitDg, e.EditFitDptfl, e.EditFitDptst, e.EditFitPrs,
-                               e.BtnCopy, e.BtnFitAccount, e.EditFitA});
+                               e.BtnFitToTrial, e.BtnCopy, e.BtnFitAccount, e.BtnFitFluo, e.EditFitA});
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   // Enter walks the inputs the same way, then goes to the shown proposals' copy buttons;
   // a changed result field moves on as Tab does.
@@ -272,6 +273,13 @@ void TFirstFitPage::BuildEye(TEye id, QWidget* column) {
   eye.BtnCopy = copy;
   ConnectCopyButton(
       copy, [&eye] { return !eye.GroupBoxFit->isHidden(); }, [this, id] { RABtnfitToClipboardClick(id); });
+  // The proposal as the trial lens of the prescription-lens page, in one sitting.
+  eye.BtnFitToTrial = new QPushButton(right ? QStringLiteral("Als &Messlinse übernehmen")
+                                            : QStringLiteral("Als Mess&linse übernehmen"),
+                                      box);
+  eye.BtnFitToTrial->setObjectName(p + QStringLiteral("BtnFitToTrial"));
+  NameForEye(eye.BtnFitToTrial, QStringLiteral("Vorschlag als Messlinse übernehmen"), right);
+  ConnectSettledButton(eye.BtnFitToTrial, [this, id] { BtnFitToTrialClick(id); });
 
   // Columns: label, sub-label, field | label, sub-label, field | label, field
   f->addWidget(NewLabel(QStringLiteral("CL-Typ"), box), 0, 0, 1, 2);
@@ -320,6 +328,7 @@ void TFirstFitPage::BuildEye(TEye id, QWidget* column) {
   tearRow->addWidget(NewLabel(QStringLiteral("Tränenlinse"), box));
   tearRow->addWidget(eye.EditFitTearLens);
   tearRow->addStretch(1);
+  tearRow->addWidget(eye.BtnFitToTrial);
   tearRow->addWidget(copy);
   auto* restRow = new QHBoxLayout;
   restRow->setSpacing(6);
@@ -498,6 +507,22 @@ void TFirstFitPage::ShowResult(Eye& eye, const firstfit::ResultView& view) {
   eye.EditFitResA->setText(Q(view.residualAxis));
   eye.LabelFitAdvice->setText(Q(view.advice));
   eye.LabelFitAdvice->setVisible(!view.advice.empty());
+  // The carrying button says beforehand what it will do, or why it cannot.
+  const bool right = &eye == &eyes_[0];
+  const auto carry = workflows::triallens::CarryTrialLens(eye.engine.LensDesign(), eye.engine.LensType(), view, right);
+  const QString says = carry.Carried() ? QStringLiteral("Bringt diese Linse als Messlinse in die Seite „Formstabile "
+                                                        "Rezeptlinse“; dort fehlt dann nur die Überrefraktion.")
+                                       : Q(carry.refusal);
+  eye.BtnFitToTrial->setToolTip(says);
+  eye.BtnFitToTrial->setAccessibleDescription(says);
+}
+
+void TFirstFitPage::BtnFitToTrialClick(TEye id) {
+  Eye& eye = EyeAt(id);
+  // Settling the page may have taken the proposal away.
+  if (eye.GroupBoxFit->isHidden()) return;
+  emit TrialLensForRefit(id, workflows::triallens::CarryTrialLens(eye.engine.LensDesign(), eye.engine.LensType(),
+                                                                  ShownView(eye), id == TEye::Right));
 }
 
 void TFirstFitPage::KeepAccount(Eye& eye, const firstfit::EyeInput& in, const firstfit::ProposalOutcome& outcome,

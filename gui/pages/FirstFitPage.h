@@ -20,6 +20,7 @@
 #include "record/FittingRecord.h"
 #include "workflows/Explain.h"
 #include "workflows/FirstFit.h"
+#include "workflows/TrialLens.h"
 
 class QGroupBox;
 class QLabel;
@@ -59,6 +60,17 @@ class TFirstFitPage : public QObject {
   // in its "Fluo-Bild" window; none while the eye shows no proposal.
   std::optional<fluo::TearLayerInput> ShownTearLayer(TEye eye) const;
 
+  // The page's fitting record (patient reference, print and save).
+  TRecordActions* RecordActions() const { return record_; }
+
+  // "Als Messlinse übernehmen" of an eye's result box: the proposal shown, as the trial lens
+  // of the prescription-lens page (or why it cannot be one).
+  void BtnFitToTrialClick(TEye eye);
+
+ signals:
+  // An eye's proposal carried into the prescription-lens page as its trial lens.
+  void TrialLensForRefit(TEye eye, const workflows::triallens::TrialLensCarry& lens);
+
  public slots:
   // The topography page's transfer: the eye's radii, eccentricity and axis as if typed and
   // the last of them left, the page in front with the focus on the eye's first empty input.
@@ -87,6 +99,7 @@ class TFirstFitPage : public QObject {
     QPushButton* BtnCalculate = nullptr;
     QGroupBox* GroupBoxFit = nullptr;
     QPushButton* BtnCopy = nullptr;  // BtnfitToClipboard
+    QPushButton* BtnFitToTrial = nullptr;  // "Als Messlinse übernehmen"
     TOrvekEdit* EditFitLensType = nullptr;
     TOrvekEdit* ComboBoxFitMat = nullptr;
     TOrvekEdit* EditFitR0fl = nullptr;

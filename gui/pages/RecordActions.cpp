@@ -83,7 +83,12 @@ QString DocumentsFolder() {
 
 TRecordActions::TRecordActions(TPageHost& host, int pageIndex, record::PageKind kind, const QString& namePrefix,
                                std::vector<QWidget*> results, TFillEyes fillEyes, QObject* parent)
-    : QObject(parent), host_(host), kind_(kind), results_(std::move(results)), fillEyes_(std::move(fillEyes)) {
+    : QObject(parent),
+      host_(host),
+      pageIndex_(pageIndex),
+      kind_(kind),
+      results_(std::move(results)),
+      fillEyes_(std::move(fillEyes)) {
   QWidget* page = host.Page(pageIndex);
   row_ = new QWidget(page);
   row_->setObjectName(namePrefix + QStringLiteral("RecordRow"));
@@ -150,7 +155,12 @@ void TRecordActions::ChainTabOrder(QWidget* last) {
   QWidget::setTabOrder(print_, pdf_);
 }
 
-void TRecordActions::Reset() { patient_->clear(); }
+void TRecordActions::Reset() {
+  // "Neu rechnen" on the page in front: the next patient, on both pages of the sitting. A
+  // page brought to its start state as it is built, out of sight, leaves the sitting's
+  // reference as it is.
+  if (host_.PageInFront() == pageIndex_) patient_->clear();
+}
 
 void TRecordActions::JoinSitting(TRecordActions& firstFit, TRecordActions& prescriptionLens) {
   firstFit.sitting_ = &prescriptionLens;

@@ -48,7 +48,8 @@ class TRecordActions : public QObject {
 
   // Tab goes from `last` to the patient reference, then to both buttons.
   void ChainTabOrder(QWidget* last);
-  // "Neu rechnen": the patient reference goes (from the whole sitting's pages).
+  // The page's reset: while the page is in front ("Neu rechnen") the patient reference goes,
+  // from both pages of a sitting.
   void Reset();
 
   // The two lens pages of one sitting, the first fit's and the prescription lens's: one
@@ -75,6 +76,7 @@ class TRecordActions : public QObject {
   void FillPart(record::FittingRecord& record) const;
 
   TPageHost& host_;
+  int pageIndex_;
   record::PageKind kind_;
   std::vector<QWidget*> results_;
   TFillEyes fillEyes_;

@@ -61,6 +61,9 @@ class TRefitPage : public QObject {
   // nullptr while it shows none. The eye's "Rechenweg" window writes it out.
   const TTrace* ShownTrace(int eye) const;
 
+  // The page's fitting record (patient reference, print and save).
+  TRecordActions* RecordActions() const { return record_; }
+
  public slots:
   // The first-fit page's proposal as the eye's trial lens ("Als Messlinse übernehmen"). A
   // refused carry only says its sentence (information box); nothing else changes. Otherwise

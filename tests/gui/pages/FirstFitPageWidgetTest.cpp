@@ -409,7 +409,9 @@ TEST_F(FirstFitPage, TabWalksTheInputsThenTheResultBoxesInReadingOrder) {
   EXPECT_EQ(Field(u"RAEditFitDptst"_s)->nextInFocusChain()->objectName(), u"RAEditFitPrs"_s);
   EXPECT_EQ(form->FindControl<QWidget>(u"RABtnfitToClipboard"_s)->nextInFocusChain()->objectName(),
             u"RABtnFitAccount"_s);
-  EXPECT_EQ(form->FindControl<QWidget>(u"RABtnFitAccount"_s)->nextInFocusChain()->objectName(), u"RAEditFitA"_s);
+  EXPECT_EQ(form->FindControl<QWidget>(u"RABtnFitAccount"_s)->nextInFocusChain()->objectName(), u"RABtnFitFluo"_s);
+  EXPECT_EQ(form->FindControl<QWidget>(u"RABtnFitFluo"_s)->nextInFocusChain()->objectName(), u"RAEditFitA"_s);
+  EXPECT_EQ(form->FindControl<QWidget>(u"RAEditFitPrs"_s)->nextInFocusChain()->objectName(), u"RABtnFitToTrial"_s);
   // "Berechnen" only leaves the field by a click; the keyboard passes it by.
   EXPECT_EQ(form->FindControl<QWidget>(u"RABtnCalculate"_s)->focusPolicy(), Qt::ClickFocus);
 }
