@@ -114,8 +114,10 @@ OptionHelp Pdf(std::string_view page) {
   return Plain("pdf", "DATEI",
                "schreibt das Anpassprotokoll als PDF (eine A4-Seite wie aus dem Programm: " + std::string(page) +
                    ", Bestelltext und Rechenweg; das andere Auge steht ohne Ergebnis), sobald eine Linse "
-                   "berechnet ist. Lässt sich die Datei nicht schreiben, endet quon-calc mit Status 4 und legt "
-                   "nichts an; eine vorhandene Datei bleibt dann unverändert");
+                   "berechnet ist. Lässt sich die Datei nicht schreiben oder ist sie keine gewöhnliche Datei "
+                   "(Ordner, Gerät, Pipe, Socket), endet quon-calc mit Status 4 und legt nichts an; eine "
+                   "vorhandene Datei bleibt dann unverändert. Eine symbolische Verknüpfung wird verfolgt. Ein "
+                   "Dateiname, der mit „-“ beginnt, wird als „./-name“ angegeben");
 }
 OptionHelp Patient() {
   return Plain("patient", "TEXT", "Patientenangabe im Kopf des Anpassprotokolls (nur mit --pdf), höchstens 60 Zeichen");

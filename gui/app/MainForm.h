@@ -26,7 +26,6 @@
 // The video and document entries call the handlers set with SetMediaHooks().
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "controls/Messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 

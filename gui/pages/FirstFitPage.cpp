@@ -1,17 +1,10 @@
 #include "pages/FirstFitPage.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
-#include <QPalette>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -26,7 +19,6 @@
 #include "controls/RangeReport.h"
 #include "controls/SettledButton.h"
 #include "controls/WidgetFactories.h"
-#include "engine/CalculationTORIC.h"
 #include "pages/AccountView.h"
 #include "pages/FluoView.h"
 #include "pages/EyeColumns.h"

@@ -1,7 +1,6 @@
 #include "pages/TopographyPage.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +9,6 @@
 #include <QSizePolicy>
 #include <QVBoxLayout>
 
-#include <utility>
 #include <vector>
 
 #include "controls/EyeNames.h"
