@@ -1,5 +1,6 @@
 #include "engine/CalculationTORIC.h"
 
+#include "engine/Bound.h"
 #include "engine/Hundredths.h"
 #include "engine/Optics.h"
 #include "engine/Trace.h"
@@ -51,6 +52,12 @@ constexpr double kUncorrectedStep = 0.001;
 constexpr double kQuarter = 0.25;
 // A front cylinder is present above this (D), after quarter rounding.
 constexpr double kCylinderPresentAbove = 0.001;
+// The steps of the values the rules compare, as the page's fields hold them or the result
+// and the BTX question show them; the account states each limit at its value's step
+// (engine/Bound.h). The final lens's radii in 0.05 mm, the powers after quarter rounding in
+// quarter dioptres, the front cylinder and the BTX residual in hundredths of a dioptre.
+constexpr double kFinalRadiusStep = 0.05;
+constexpr double kShownPowerStep = 0.01;
 
 // ---------------------------------------------------------------------------------------
 
@@ -193,6 +200,20 @@ BtcTest TestBTC(double r0fl, double r0st, double dptfl, double dptst) {
   return {diff, cyl, diff - kBtcBand < cyl && cyl < diff + kBtcBand};
 }
 
+// A lens type as the result names it in brackets.
+const char* TypeCode(TContactLensTypes type) {
+  switch (type) {
+    case TContactLensTypes::sSPH: return "SPH";
+    case TContactLensTypes::sRT: return "RT";
+    case TContactLensTypes::sBT: return "BT";
+    case TContactLensTypes::sBTX: return "BTX";
+    case TContactLensTypes::sVPT: return "VPT";
+    case TContactLensTypes::sBTC: return "BTC";
+    case TContactLensTypes::sVPTinBT: return "VPT in BT";
+    default: return "keiner";
+  }
+}
+
 // A lens type as the account names it.
 const char* TypeInWords(TContactLensTypes type) {
   switch (type) {
@@ -206,12 +227,28 @@ const char* TypeInWords(TContactLensTypes type) {
   }
 }
 
-// The numbers of a BTC test as the account shows them: the cylinder, the compensated
-// difference, the band and its two ends (where the cylinder lies inside, the two ends are
-// placed as "{<-3}" and "{>-4}": below and above the cylinder).
-std::vector<TTraceNumber> BtcNumbers(const BtcTest& t) {
-  return {Dpt(t.cyl), Dpt(t.diff, {}, 3), Dpt(kBtcBand, {}, 3), Dpt(t.diff - kBtcBand, {}, 3),
-          Dpt(t.diff + kBtcBand, {}, 3)};
+// A BTC test in the account's words. The cylinder of powers in quarter dioptres meets the
+// band in at most one step: the words name that step ("umfasst in Schritten von 0,25 dpt nur
+// -2,25 dpt"). A cylinder between the steps is placed between the band's ends themselves
+// (where it lies inside, the two ends are placed as "{<-3}" and "{>-4}": below and above it).
+bound::Words BtcWords(const BtcTest& t) {
+  using bound::Compare;
+  const bound::Edge low = bound::EdgeOf(t.diff - kBtcBand, Compare::Above, kQuarter);
+  const bound::Edge high = bound::EdgeOf(t.diff + kBtcBand, Compare::Below, kQuarter);
+  if (!bound::Places(low, t.cyl) || !bound::Places(high, t.cyl))
+    return {t.holds ? "F´ steil - F´ flach = {} liegt innerhalb {} ± {} ({<-3} bis {>-4}, Grenzen ausgeschlossen)"
+                    : "F´ steil - F´ flach = {} liegt nicht innerhalb {} ± {} ({} bis {}, Grenzen ausgeschlossen)",
+            {Dpt(t.cyl), Dpt(t.diff, {}, 3), Dpt(kBtcBand, {}, 3), Dpt(t.diff - kBtcBand, {}, 3),
+             Dpt(t.diff + kBtcBand, {}, 3)}};
+  bound::Words w{"F´ steil - F´ flach = {}; die kompensierende Differenz {} ± {} umfasst in Schritten von {} ",
+                 {Dpt(t.cyl), Dpt(t.diff, {}, 3), Dpt(kBtcBand, {}, 3), Dpt(kQuarter)}};
+  if (low.from == high.upTo)
+    w += bound::Words{"nur {}", {bound::From(low, "dpt")}};
+  else if (low.from < high.upTo)
+    w += bound::Band(&low, &high, "dpt");
+  else
+    w += "keinen Wert";
+  return w;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -749,44 +786,39 @@ void RecordTrialPower(TTrace& trace, const TrialPower& p) {
   switch (p.type) {
     case T::sSPH:
       trace.Decision("trialLens", ToString(p.type),
-                     "Messlinse sphärisch (sSPH): Stärke {} ohne Zylinder; ihr Rückflächen- und "
+                     "Messlinse sphärisch (SPH): Stärke {} ohne Zylinder; ihr Rückflächen- und "
                      "induzierter Astigmatismus gelten als 0",
                      {Dpt(p.s1)});
       break;
     case T::sRT:
       trace.Decision("trialLens", ToString(p.type),
-                     "Messlinse rücktorisch (sRT): Stärke {}, Zylinder = ihr "
+                     "Messlinse rücktorisch (RT): Stärke {}, Zylinder = ihr "
                      "Rückflächenastigmatismus {} bei {}",
                      {Dpt(p.s1), Dpt(p.c1, {}, 3), Degrees(p.a1)});
       break;
     case T::sBT:
     case T::sBTC: {
       const BtcTest& btc = *p.btc;
-      std::vector<TTraceNumber> numbers = BtcNumbers(btc);
-      numbers.push_back(Dpt(p.s1));
-      if (!btc.holds) {
-        numbers.push_back(Dpt(p.c1));
-        numbers.push_back(Degrees(p.a1, {}, 1));
-      }
-      trace.Decision("trialLens", btc.holds ? "sBTC" : "sBT",
-                     btc.holds ? "Messlinse bitorisch, kompensiert: F´ steil - F´ flach = {} liegt "
-                                 "innerhalb {} ± {} ({<-3} bis {>-4}): Stärke {} ohne Zylinder; ihr "
-                                 "Rückflächen- und induzierter Astigmatismus gelten als 0"
-                               : "Messlinse bitorisch, nicht kompensiert: F´ steil - F´ flach = {} "
-                                 "liegt nicht innerhalb {} ± {} ({} bis {}): Stärke {}, Zylinder "
-                                 "{} bei Ag {}",
-                     numbers);
+      bound::Words w{btc.holds ? "Messlinse bitorisch, kompensiert (BTC): "
+                               : "Messlinse bitorisch, nicht kompensiert (BT): "};
+      w += BtcWords(btc);
+      if (btc.holds)
+        w += bound::Words{": Stärke {} ohne Zylinder; ihr Rückflächen- und induzierter Astigmatismus gelten als 0",
+                          {Dpt(p.s1)}};
+      else
+        w += bound::Words{": Stärke {}, Zylinder {} bei Ag {}", {Dpt(p.s1), Dpt(p.c1), Degrees(p.a1, {}, 1)}};
+      trace.Decision("trialLens", btc.holds ? "sBTC" : "sBT", w.text, w.numbers);
       break;
     }
     case T::sBTX:
       trace.Decision("trialLens", ToString(p.type),
-                     "Messlinse bitorisch schiefgekreuzt (sBTX): Stärke {}, Zylinder F´ steil - "
+                     "Messlinse bitorisch schiefgekreuzt (BTX): Stärke {}, Zylinder F´ steil - "
                      "F´ flach = {} bei Ag {}",
                      {Dpt(p.s1), Dpt(p.c1), Degrees(p.a1, {}, 1)});
       break;
     case T::sVPT:
       trace.Decision("trialLens", ToString(p.type),
-                     "Messlinse vorderflächentorisch (sVPT): Sphäre {}, Zylinder {} bei {}",
+                     "Messlinse vorderflächentorisch (VPT): Sphäre {}, Zylinder {} bei {}",
                      {Dpt(p.s1), Dpt(p.c1), Degrees(p.a1, {}, 1)});
       break;
     default:
@@ -794,12 +826,17 @@ void RecordTrialPower(TTrace& trace, const TrialPower& p) {
   }
 }
 
+// The toricity of the final back at the step of its radii.
+bound::Edge ToricBackEdge() {
+  return bound::EdgeOf(kToricBackAbove, bound::Compare::Above, kFinalRadiusStep, bound::Count::Hundredths);
+}
+
 void RecordBtx(TTrace& trace, const BtxStep& b) {
   if (!b.toricBack) {
-    trace.Decision("btxQuestion", "notAsked",
-                   "Keine BTX-Frage: die Rückfläche der Rezeptlinse ist nicht torisch "
-                   "(|R0 flach - R0 steil| = {} höchstens {})",
-                   {Mm(b.backToricity), Mm(static_cast<double>(kToricBackAbove))});
+    bound::Words w{"Keine BTX-Frage: die Rückfläche der Rezeptlinse ist nicht torisch (|R0 flach - R0 steil| = "};
+    w += bound::Under(Mm(b.backToricity), ToricBackEdge());
+    w += ")";
+    trace.Decision("btxQuestion", "notAsked", w.text, w.numbers);
     return;
   }
   if (!b.residual) {
@@ -812,55 +849,60 @@ void RecordBtx(TTrace& trace, const BtxStep& b) {
                      {Degrees(b.axis, {}, 1), Degrees(b.nearest)});
     return;
   }
-  if (b.asked)
-    trace.Decision("btxQuestion", b.keep ? "yes" : "no",
-                   std::string("BTX-Frage: Achse der Vorderfläche {} weicht {} von {} ab, "
-                               "Restastigmatismus 2 · sin(Abweichung) · zyl = {<} unter {}: gefragt, ") +
-                       (b.keep ? "Antwort Ja, die Achse bleibt {}" : "Antwort Nein, die Achse wird {}"),
-                   {Degrees(b.axis, {}, 1), Degrees(b.dev, {}, 1), Degrees(b.nearest),
-                    Dpt(*b.residual, "btxResidual", 3), Dpt(kBtxResidualBelow), Degrees(b.axisAfter, {}, 1)});
-  else
-    trace.Decision("btxQuestion", "notAsked",
-                   "Keine BTX-Frage: Achse der Vorderfläche {} weicht {} von {} ab, aber der "
-                   "Restastigmatismus 2 · sin(Abweichung) · zyl = {} ist nicht unter {}",
-                   {Degrees(b.axis, {}, 1), Degrees(b.dev, {}, 1), Degrees(b.nearest),
-                    Dpt(*b.residual, "btxResidual", 3), Dpt(kBtxResidualBelow)});
+  // The question is put while the residual's magnitude lies on the lower side of its limit.
+  const bound::Edge asked = bound::EdgeOf(kBtxResidualBelow, bound::Compare::Below, kShownPowerStep);
+  const TTraceNumber magnitude = Dpt(std::fabs(*b.residual), {}, 3);
+  bound::Words w{b.asked ? "BTX-Frage: " : "Keine BTX-Frage: "};
+  w += bound::Words{
+      std::string("Achse der Vorderfläche {} weicht {} von {} ab, ") + (b.asked ? "" : "aber der ") +
+          "Restastigmatismus 2 · sin(Abweichung) · zyl = {}, sein Betrag ",
+      {Degrees(b.axis, {}, 1), Degrees(b.dev, {}, 1), Degrees(b.nearest), Dpt(*b.residual, "btxResidual", 3)}};
+  if (b.asked) {
+    w += bound::Within(magnitude, nullptr, &asked);
+    w += bound::Words{
+        b.keep ? ": gefragt, Antwort Ja, die Achse bleibt {}" : ": gefragt, Antwort Nein, die Achse wird {}",
+        {Degrees(b.axisAfter, {}, 1)}};
+  } else {
+    w += bound::Within(magnitude, &asked, nullptr);
+  }
+  trace.Decision("btxQuestion", b.asked ? (b.keep ? "yes" : "no") : "notAsked", w.text, w.numbers);
 }
 
 void RecordType(TTrace& trace, const TypeChoice& t, double axis) {
-  const TTraceNumber toricBackLimit = Mm(static_cast<double>(kToricBackAbove));
+  // A front cylinder after quarter rounding, and the final back's toricity, at their steps.
+  const bound::Edge present = bound::EdgeOf(kCylinderPresentAbove, bound::Compare::Above, kQuarter);
+  const TTraceNumber cylinder = Dpt(std::fabs(t.cyl));
   if (!t.present) {
-    trace.Decision("frontCylinder", "none",
-                   t.type == TContactLensTypes::sRT
-                       ? "Kein Vorderflächenzylinder (|zyl| {} höchstens {}), R0 flach {} und R0 steil {} "
-                         "verschieden: rücktorisch (sRT)"
-                       : "Kein Vorderflächenzylinder (|zyl| {} höchstens {}), R0 flach {} gleich R0 steil "
-                         "{}: sphärisch (sSPH)",
-                   {Dpt(std::fabs(t.cyl)), Dpt(kCylinderPresentAbove, {}, 3), Mm(t.R0fl), Mm(t.R0st)});
+    bound::Words w{"Kein Vorderflächenzylinder (|zyl| "};
+    w += bound::Under(cylinder, present);
+    w += bound::Words{t.type == TContactLensTypes::sRT ? "), R0 flach {} und R0 steil {} verschieden: rücktorisch (RT)"
+                                                       : "), R0 flach {} gleich R0 steil {}: sphärisch (SPH)",
+                      {Mm(t.R0fl), Mm(t.R0st)}};
+    trace.Decision("frontCylinder", "none", w.text, w.numbers);
     return;
   }
+  bound::Words w{"Vorderflächenzylinder {} vorhanden (|zyl| ", {Dpt(t.cyl)}};
+  w += bound::Within(cylinder, &present, nullptr);
   if (!t.toricBack) {
-    trace.Decision("frontCylinder", "present",
-                   "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf sphärischer Rückfläche "
-                   "(|R0 flach - R0 steil| = {} höchstens {}): vorderflächentorisch (sVPT)",
-                   {Dpt(t.cyl), Dpt(kCylinderPresentAbove, {}, 3), Mm(t.backToricity), toricBackLimit});
+    w += ") auf sphärischer Rückfläche (|R0 flach - R0 steil| = ";
+    w += bound::Under(Mm(t.backToricity), ToricBackEdge());
+    w += "): vorderflächentorisch (VPT)";
+    trace.Decision("frontCylinder", "present", w.text, w.numbers);
     return;
   }
-  trace.Decision("frontCylinder", "present",
-                 "Vorderflächenzylinder {} vorhanden (|zyl| über {}) auf torischer Rückfläche "
-                 "(|R0 flach - R0 steil| = {} über {}): bitorisch (sBT)",
-                 {Dpt(t.cyl), Dpt(kCylinderPresentAbove, {}, 3), Mm(t.backToricity), toricBackLimit});
-  std::vector<TTraceNumber> numbers = BtcNumbers(t.btc);
-  numbers.push_back(Degrees(axis, {}, 1));
-  trace.Decision("btcTest", t.btc.holds && t.at90 ? "sBTC" : "no",
-                 std::string("BTC-Prüfung: F´ steil - F´ flach = {} liegt ") +
-                     (t.btc.holds ? "innerhalb {} ± {} ({<-3} bis {>-4}" : "nicht innerhalb {} ± {} ({} bis {}") +
-                     ", Grenzen ausgeschlossen), Achse der Vorderfläche {} " +
-                     (t.at90 ? "ist 90°" : "ist nicht 90°") +
-                     (t.btc.holds && t.at90 ? ": kompensiert bitorisch (sBTC)" : ": nicht kompensiert"),
-                 numbers);
+  w += ") auf torischer Rückfläche (|R0 flach - R0 steil| = ";
+  const bound::Edge toricBack = ToricBackEdge();
+  w += bound::Within(Mm(t.backToricity), &toricBack, nullptr);
+  w += "): bitorisch (BT)";
+  trace.Decision("frontCylinder", "present", w.text, w.numbers);
+  bound::Words btc{"BTC-Prüfung: "};
+  btc += BtcWords(t.btc);
+  btc += bound::Words{std::string(", Achse der Vorderfläche {} ") + (t.at90 ? "ist 90°" : "ist nicht 90°") +
+                          (t.btc.holds && t.at90 ? ": kompensiert bitorisch (BTC)" : ": nicht kompensiert"),
+                      {Degrees(axis, {}, 1)}};
+  trace.Decision("btcTest", t.btc.holds && t.at90 ? "sBTC" : "no", btc.text, btc.numbers);
   trace.Decision("btxTest", t.oblique ? "sBTX" : "no",
-                 t.oblique ? "Achse der Vorderfläche {} weder 0° noch 90°: schiefgekreuzt (sBTX)"
+                 t.oblique ? "Achse der Vorderfläche {} weder 0° noch 90°: schiefgekreuzt (BTX)"
                            : "Achse der Vorderfläche {} ist 0° oder 90°: nicht schiefgekreuzt",
                  {Degrees(axis, {}, 1)});
 }
@@ -874,8 +916,9 @@ void RecordCalculation(TTrace& trace, const ToricSteps& st) {
     return;
   }
   if (!st.known) {
-    trace.Value(std::string("Messlinsentyp ") + ToString(st.trialType) +
-                ": keine bekannte Messlinse, es wird nichts berechnet");
+    trace.Value(st.trialType == TContactLensTypes::sNone ? std::string("Kein Messlinsentyp: es wird nichts berechnet")
+                                                         : std::string("Messlinsentyp ") + TypeCode(st.trialType) +
+                                                               ": keine bekannte Messlinse, es wird nichts berechnet");
     return;
   }
   if (st.trial) RecordTrialPower(trace, *st.trial);
@@ -913,12 +956,19 @@ void RecordCalculation(TTrace& trace, const ToricSteps& st) {
                  Dpt(f.front.Sph, "frontSph", 3), Dpt(f.front.Cyl, "frontCyl", 3),
                  Degrees(f.front.Axis, "frontAxis", 1)});
   }
-  if (st.small)
-    trace.Decision("smallFrontCylinder", st.small->dropped ? "dropped" : "kept",
-                   st.small->dropped ? "|zyl| der Vorderfläche {<} unter {}: der Zylinder entfällt, "
-                                       "zyl und Achse werden 0"
-                                     : "|zyl| der Vorderfläche {} nicht unter {}: der Zylinder bleibt",
-                   {Dpt(st.small->cylAbs, {}, 3), Dpt(kSmallFrontCylinder)});
+  if (st.small) {
+    const bound::Edge small = bound::EdgeOf(kSmallFrontCylinder, bound::Compare::Below, kShownPowerStep);
+    const TTraceNumber cylinder = Dpt(st.small->cylAbs, {}, 3);
+    bound::Words w{"|zyl| der Vorderfläche "};
+    if (st.small->dropped) {
+      w += bound::Within(cylinder, nullptr, &small);
+      w += ": der Zylinder entfällt, zyl und Achse werden 0";
+    } else {
+      w += bound::Within(cylinder, &small, nullptr);
+      w += ": der Zylinder bleibt";
+    }
+    trace.Decision("smallFrontCylinder", st.small->dropped ? "dropped" : "kept", w.text, w.numbers);
+  }
   if (st.btx) RecordBtx(trace, *st.btx);
   if (st.backAxis) {
     const BackVertexAxis& b = *st.backAxis;
@@ -956,9 +1006,9 @@ void RecordCalculation(TTrace& trace, const ToricSteps& st) {
   }
   if (st.type) RecordType(trace, *st.type, st.quarter->a);
   if (st.finalType)
-    trace.Decision("finalType", ToString(*st.finalType),
-                   std::string("Linsentyp der Rezeptlinse: ") + TypeInWords(*st.finalType) + " (" +
-                       ToString(*st.finalType) + ")");
+    trace.Decision(
+        "finalType", ToString(*st.finalType),
+        std::string("Linsentyp der Rezeptlinse: ") + TypeInWords(*st.finalType) + " (" + TypeCode(*st.finalType) + ")");
   if (st.fault) recordFault();
 }
 

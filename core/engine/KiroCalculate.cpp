@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/Bound.h"
 #include "engine/Hundredths.h"
 #include "engine/Optics.h"
 #include "engine/Trace.h"
@@ -92,6 +93,18 @@ constexpr Extended kAstigmatismTolerance = 0.5L;
 // A meridional eccentricity (e1..e4) at or below this is not given.
 constexpr double kMeridionalEccentricityNotGiven = -10.0;
 
+// The steps of the values the rules compare, as the page's fields hold them or the result
+// shows them; the account states each limit at its value's step (engine/Bound.h). The
+// eccentricity in hundredths, the corneal diameter in tenths of a millimetre, the toricity
+// (a difference of radii typed to 0.01 mm) in whole hundredths, the sphere in quarter
+// dioptres, the residual cylinder and the astigmatisms of the toric choice in hundredths of
+// a dioptre.
+constexpr double kEccentricityStep = 0.01;
+constexpr double kCornealDiameterStep = 0.1;
+constexpr double kToricityStep = 0.01;
+constexpr double kSphereStep = 0.25;
+constexpr double kShownPowerStep = 0.01;
+
 // ---------------------------------------------------------------------------------------
 
 // Internal signal of a calculation fault; each routine's guard turns it into its fallback.
@@ -155,13 +168,27 @@ TKiroResidualAstig PowerVector(double axis, double cyl) {
   return v;
 }
 
-// Design as the lens-type text names it.
+// Design as the lens-type text names it; the designs the page does not offer by their
+// names without the enumerator's prefix.
 std::string DesignName(TKiroContactLensDesign design) {
   switch (design) {
     case CLD_QUON: return "QUON";
     case CLD_QUONF: return "QUON-F";
-    default: return ToString(design);
+    case CLD_VELTA: return "VELTA";
+    case CLD_RN3: return "RN3";
+    case CLD_RNREV: return "RNREV";
+    case CLD_RNKCN: return "RNKCN";
+    case CLD_RNKCF: return "RNKCF";
+    case CLD_RN: return "RN";
+    case CLD_NONE: return "kein Design";
+    case CLD_UNKNOWN: break;
   }
+  return "unbekanntes Design";
+}
+
+// The head of an account line about a design: "Design QUON", "Kein Design".
+std::string DesignHead(TKiroContactLensDesign design) {
+  return design == CLD_NONE ? "Kein Design" : "Design " + DesignName(design);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -260,16 +287,22 @@ SphereAtZero SphereAtZeroOf(const TKiroRefractionData& refraction) {
 void RecordSphereAtZero(TTrace& trace, const SphereAtZero& z, double distance) {
   RecordMinusCylinder(trace, z.minus, z.transposed);
   const double s = z.minus.sph;
+  const bound::Edge converted = bound::EdgeOf(kSphereConvertedFrom, bound::Compare::From, kSphereStep);
   switch (z.how) {
-    case SphereAtZero::How::Converted:
-      trace.Value("Sphäre bei HSA 0, da ihr Betrag nicht unter {} liegt: sph / (1 - d · sph) mit "
-                  "d = HSA / 1000 = {}: {} wird {}",
-                  {Dpt(kSphereConvertedFrom), {distance / 1000.0, 3, "m", {}}, Dpt(s), Dpt(z.s0, "sph0", 3)});
+    case SphereAtZero::How::Converted: {
+      bound::Words w{"Sphäre bei HSA 0: ihr Betrag "};
+      w += bound::Within(Dpt(std::fabs(s)), &converted, nullptr);
+      w += bound::Words{", also sph / (1 - d · sph) mit d = HSA / 1000 = {}: {} wird {}",
+                        {{distance / 1000.0, 3, "m", {}}, Dpt(s), Dpt(z.s0, "sph0", 3)}};
+      trace.Value(w.text, w.numbers);
       break;
-    case SphereAtZero::How::Small:
-      trace.Value("Sphäre bei HSA 0: {} bleibt, da ihr Betrag unter {} liegt",
-                  {Dpt(s, "sph0", 3), Dpt(kSphereConvertedFrom)});
+    }
+    case SphereAtZero::How::Small: {
+      bound::Words w{"Sphäre bei HSA 0: {} bleibt, ihr Betrag ", {Dpt(s, "sph0", 3)}};
+      w += bound::Within(Dpt(std::fabs(s)), nullptr, &converted);
+      trace.Value(w.text, w.numbers);
       break;
+    }
     case SphereAtZero::How::NoDistance:
       trace.Value("Sphäre bei HSA 0: {} bleibt, kein HSA", {Dpt(s, "sph0", 3)});
       break;
@@ -443,18 +476,19 @@ struct RadiusStep {
   Extended add = 0;               // the flattening
   double sum = 0;
   double result = 0;
-  const char* rule = nullptr;  // why this flattening applies: dR against its limit
+  // Why this flattening applies, when dR decides it: dR above kToricSteepLargeAbove (true) or not.
+  std::optional<bool> largeToricity;
 };
 
 RadiusStep Rounded(const char* which, const char* from, double radius, Extended add, const char* name,
-                   const char* rule = nullptr) {
+                   std::optional<bool> largeToricity = std::nullopt) {
   RadiusStep s;
   s.which = which;
   s.from = from;
   s.name = name;
   s.radius = radius;
   s.add = add;
-  s.rule = rule;
+  s.largeToricity = largeToricity;
   s.sum = Store(radius + add);
   s.result = RoundRadius(s.sum);
   return s;
@@ -554,8 +588,8 @@ void ComputeGeometry(const TKiroCorneaData& c, TKiroContactLensData& lens, Geome
       g.steep = MacSteep(lens.r0fl);
     else if (type == CLT_TORIC)
       g.steep = dRHundredths > Limit(kToricSteepLargeAbove)
-                    ? Rounded("R0 steil", "Rst", Rst, kToricSteepFlatteningLarge, "r0st", " (dR {} über {})")
-                    : Rounded("R0 steil", "Rst", Rst, kToricSteepFlattening, "r0st", " (dR {} höchstens {})");
+                    ? Rounded("R0 steil", "Rst", Rst, kToricSteepFlatteningLarge, "r0st", true)
+                    : Rounded("R0 steil", "Rst", Rst, kToricSteepFlattening, "r0st", false);
     else
       g.steep = SphericalSteep(lens.r0fl);
     lens.r0st = g.steep->result;
@@ -583,14 +617,16 @@ void RecordRadius(TTrace& trace, const RadiusStep& s, double dR) {
       std::vector<TTraceNumber> numbers{Mm(static_cast<double>(s.add)), Mm(s.radius),
                                         Mm(static_cast<double>(s.add)), Mm(s.sum),
                                         Mm(kRadiusStep), Mm(s.result, s.name)};
-      std::string text =
-          std::string(s.which) + " = " + s.from + " + {} = {} + {} = {}, auf {} gerundet {}";
-      if (s.rule) {
-        text += s.rule;
-        numbers.push_back(Mm(dR));
-        numbers.push_back(Mm(static_cast<double>(kToricSteepLargeAbove)));
+      bound::Words w{std::string(s.which) + " = " + s.from + " + {} = {} + {} = {}, auf {} gerundet {}",
+                     std::move(numbers)};
+      if (s.largeToricity) {
+        const bound::Edge large =
+            bound::EdgeOf(kToricSteepLargeAbove, bound::Compare::Above, kToricityStep, bound::Count::Hundredths);
+        w += " (dR ";
+        w += *s.largeToricity ? bound::Within(Mm(dR), &large, nullptr) : bound::Within(Mm(dR), nullptr, &large);
+        w += ")";
       }
-      trace.Value(text, numbers);
+      trace.Value(w.text, w.numbers);
       break;
     }
     case RadiusStep::Kind::Mac:
@@ -609,69 +645,64 @@ void RecordGeometry(TTrace& trace, const Geometry& g, const std::string& errMsg)
     trace.Value("Hornhauttorizität dR = |Rh - Rv| = |{} - {}| = {}",
                 {Mm(g.Rh), Mm(g.Rv), Mm(g.dR, "dR")});
   if (g.computed && !g.designHandled) {
-    trace.Value("Geometrie: für das Design " + DesignName(g.design) +
+    trace.Value(std::string(g.design == CLD_NONE ? "Geometrie: ohne Design"
+                                                 : "Geometrie: für das Design " + DesignName(g.design)) +
                 " gibt es keine Linsengeometrie (Fehler 2: " + errMsg + ")");
     return;
   }
+  using bound::Compare;
   if (g.dg) {
-    // The limits of the band the corneal diameter fell into, then every band.
+    // The band the corneal diameter fell into, then every band.
     constexpr int kBands = static_cast<int>(std::size(kDiameterBands));
-    auto limit = [](int i) { return Mm(static_cast<double>(kDiameterBands[i].hhdBelow), {}, 3); };
-    std::vector<TTraceNumber> numbers{Mm(*g.dg, "dg", 1), Mm(g.hhd, {}, 1)};
-    std::string band;
-    if (g.diameterBand == kBands) {
-      band = "nicht unter {}";
-      numbers.push_back(limit(kBands - 1));
-    } else if (g.diameterBand == 0) {
-      band = "unter {}";
-      numbers.push_back(limit(0));
-    } else {
-      band = "unter {}, aber nicht unter {}";
-      numbers.push_back(limit(g.diameterBand));
-      numbers.push_back(limit(g.diameterBand - 1));
+    bound::Edge edges[kBands];
+    for (int i = 0; i < kBands; ++i)
+      edges[i] = bound::EdgeOf(kDiameterBands[i].hhdBelow, Compare::Below, kCornealDiameterStep);
+    auto below = [&edges](int band) { return band == 0 ? nullptr : &edges[band - 1]; };
+    auto above = [&edges](int band) { return band == kBands ? nullptr : &edges[band]; };
+    bound::Words w{"Gesamtdurchmesser dg {}: HH-Durchmesser ", {Mm(*g.dg, "dg", 1)}};
+    w += bound::Within(Mm(g.hhd, {}, 1), below(g.diameterBand), above(g.diameterBand));
+    w += " (HH-Durchmesser ";
+    for (int band = 0; band <= kBands; ++band) {
+      w += bound::Band(below(band), above(band), "mm");
+      const double dg = band == kBands ? kLargestDiameter : kDiameterBands[band].dg;
+      w += bound::Words{band == kBands ? ": {})" : ": {}, ", {Mm(dg, {}, 1)}};
     }
-    std::string bands = " (HH-Durchmesser ";
-    for (const DiameterBand& b : kDiameterBands) {
-      bands += "unter {}: {}, ";
-      numbers.push_back(Mm(static_cast<double>(b.hhdBelow), {}, 3));
-      numbers.push_back(Mm(b.dg, {}, 1));
-    }
-    bands += "sonst {})";
-    numbers.push_back(Mm(kLargestDiameter, {}, 1));
-    trace.Decision("diameter", "", "Gesamtdurchmesser dg {}: HH-Durchmesser {} " + band + bands, numbers);
+    trace.Decision("diameter", "", w.text, w.numbers);
   }
   if (g.eps) trace.Value("Exzentrizität der Rückfläche {} (QUON)", {Plain(*g.eps, 1, "eps")});
   if (g.type) {
-    // The rule that gave the type, in the words of its band.
+    // The band of the toricity that gave the type, then every band.
     const TKiroContactLensType type = *g.type;
-    std::string text;
-    std::vector<TTraceNumber> numbers{Mm(g.dR)};
-    const double low = static_cast<double>(g.horizontalFlat ? kHorizontalSphericalBelow : kOtherSphericalUpTo);
-    const double high = static_cast<double>(g.horizontalFlat ? kHorizontalMacBelow : kOtherMacBelow);
+    const bound::Edge spherical =
+        g.horizontalFlat
+            ? bound::EdgeOf(kHorizontalSphericalBelow, Compare::Below, kToricityStep, bound::Count::Hundredths)
+            : bound::EdgeOf(kOtherSphericalUpTo, Compare::UpTo, kToricityStep, bound::Count::Hundredths);
+    const bound::Edge mac = bound::EdgeOf(g.horizontalFlat ? kHorizontalMacBelow : kOtherMacBelow, Compare::Below,
+                                          kToricityStep, bound::Count::Hundredths);
+    bound::Words w;
     switch (type) {
       case CLT_SPH:
-        text = std::string("Rückfläche sphärisch (CLT_SPH): dR {} ") +
-               (g.horizontalFlat ? "unter {}" : "höchstens {}");
-        numbers.push_back(Mm(low));
+        w = {"Sphärische Rückfläche: dR "};
+        w += bound::Within(Mm(g.dR), nullptr, &spherical);
         break;
       case CLT_MAC:
-        text = std::string("Rückfläche MAC (CLT_MAC): dR {} ") +
-               (g.horizontalFlat ? "nicht unter {}" : "über {}") + ", aber unter {}";
-        numbers.push_back(Mm(low));
-        numbers.push_back(Mm(high));
+        w = {"MAC-Rückfläche: dR "};
+        w += bound::Within(Mm(g.dR), &spherical, &mac);
         break;
       default:
-        text = "Rückfläche torisch (CLT_TORIC): dR {} nicht unter {}";
-        numbers.push_back(Mm(high));
+        w = {"Torische Rückfläche: dR "};
+        w += bound::Within(Mm(g.dR), &mac, nullptr);
         break;
     }
-    if (g.horizontalFlat)
-      text += " (flacher Meridian horizontal, Rh > Rv: sphärisch unter {}, MAC unter {}, sonst torisch)";
-    else
-      text += " (flacher Meridian nicht horizontal, Rh ≤ Rv: sphärisch bis {}, MAC unter {}, sonst torisch)";
-    numbers.push_back(Mm(low));
-    numbers.push_back(Mm(high));
-    trace.Decision("backSurface", ToString(type), text, numbers);
+    w += g.horizontalFlat ? " (flacher Meridian horizontal, Rh > Rv: sphärisch "
+                          : " (flacher Meridian nicht horizontal, Rh ≤ Rv: sphärisch ";
+    w += bound::Band(nullptr, &spherical, "mm");
+    w += ", MAC ";
+    w += bound::Band(&spherical, &mac, "mm");
+    w += ", torisch ";
+    w += bound::Band(&mac, nullptr, "mm");
+    w += ")";
+    trace.Decision("backSurface", ToString(type), w.text, w.numbers);
   }
   if (g.flat) RecordRadius(trace, *g.flat, g.dR);
   if (g.steep) RecordRadius(trace, *g.steep, g.dR);
@@ -978,45 +1009,45 @@ void RecordToricChoice(TTrace& trace, const ToricChoice& t, double cornealAstigm
   const ToricDecision& c = *t.decision;
   trace.Value("d = |Hornhautastigmatismus| - |Zylinder bei HSA 0| = {} - {} = {}",
               {Dpt(std::fabs(cornealAstigmatism), {}, 3), Dpt(std::fabs(c.cyl0), {}, 3), Dpt(c.d, "d", 3)});
-  const TTraceNumber tolerance = Dpt(static_cast<double>(kAstigmatismTolerance));
+  // The tolerance at the step of the shown powers: up to its upTo a type is accepted.
+  const bound::Edge tolerance = bound::EdgeOf(kAstigmatismTolerance, bound::Compare::UpTo, kShownPowerStep);
   if (t.from == CLT_MAC) {
     const bool toRT = c.type == CLT_RT;
-    trace.Decision("lensType", ToString(c.type),
-                   toRT ? "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {} höchstens {}: "
-                          "RT (CLT_RT) mit F´ flach {}"
-                        : "MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = {>} über {}: "
-                          "bleibt MAC (CLT_MAC) mit F´ flach {}",
-                   {Dpt(c.d, {}, 3), Dpt(std::fabs(r.inducedAstigmatism), {}, 3),
-                    Dpt(static_cast<double>(c.rtTest), {}, 3), tolerance, Dpt(c.fv, "fv")});
+    bound::Words w{"MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = ",
+                   {Dpt(c.d, {}, 3), Dpt(std::fabs(r.inducedAstigmatism), {}, 3)}};
+    const TTraceNumber test = Dpt(static_cast<double>(c.rtTest), {}, 3);
+    w += toRT ? bound::Within(test, nullptr, &tolerance) : bound::Over(test, tolerance);
+    w += bound::Words{toRT ? ": RT mit F´ flach {}" : ": bleibt MAC mit F´ flach {}", {Dpt(c.fv, "fv")}};
+    trace.Decision("lensType", ToString(c.type), w.text, w.numbers);
     return;
   }
   const TTraceNumber dAbs = Dpt(static_cast<double>(c.btcTest), {}, 3);
   const TTraceNumber rtAbs = Dpt(static_cast<double>(c.rtTest), {}, 3);
-  const std::string powers = c.type == CLT_BTC ? ", F´ flach {}, F´ steil {}" : ", F´ flach {}";
-  std::string text;
-  std::vector<TTraceNumber> numbers;
+  bound::Words w{"Torische Wahl: |d| = "};
   switch (c.rule) {
     case 1:
-      text = "Torische Wahl: |d| = {} höchstens {}: BTC (CLT_BTC)";
-      numbers = {dAbs, tolerance};
+      w += bound::Within(dAbs, nullptr, &tolerance);
+      w += ": BTC";
       break;
     case 2:
-      text = "Torische Wahl: |d| = {>} über {}; |d + |induzierter Astigmatismus|| = {} "
-             "höchstens {}: RT (CLT_RT)";
-      numbers = {dAbs, tolerance, rtAbs, tolerance};
+      w += bound::Over(dAbs, tolerance);
+      w += "; |d + |induzierter Astigmatismus|| = ";
+      w += bound::Within(rtAbs, nullptr, &tolerance);
+      w += ": RT";
       break;
     default:
       // Both |d| and |d + |IndAst|| lie above the tolerance that follows them.
-      text = std::string("Torische Wahl: |d| = {>2} und |d + |induzierter Astigmatismus|| = {>} "
-                         "über {}; |Restzylinder RT| ") +
-             (c.rule == 3 ? "{<} kleiner als |Restzylinder BTC| {}: RT (CLT_RT)"
-                          : "{} nicht kleiner als |Restzylinder BTC| {}: BTC (CLT_BTC)");
-      numbers = {dAbs, rtAbs, tolerance, Dpt(std::fabs(r.C), {}, 3), Dpt(std::fabs(b.C), {}, 3)};
+      w += bound::Words{
+          std::string("{>2} und |d + |induzierter Astigmatismus|| = {>} liegen über {}; "
+                      "|Restzylinder RT| ") +
+              (c.rule == 3 ? "{<} kleiner als |Restzylinder BTC| {}: RT"
+                           : "{} nicht kleiner als |Restzylinder BTC| {}: BTC"),
+          {dAbs, rtAbs, bound::UpTo(tolerance, "dpt"), Dpt(std::fabs(r.C), {}, 3), Dpt(std::fabs(b.C), {}, 3)}};
       break;
   }
-  numbers.push_back(Dpt(c.fv, "fv"));
-  if (c.type == CLT_BTC) numbers.push_back(Dpt(c.fvst, "fvst"));
-  trace.Decision("lensType", ToString(c.type), text + powers, numbers);
+  w += bound::Words{c.type == CLT_BTC ? ", F´ flach {}, F´ steil {}" : ", F´ flach {}", {Dpt(c.fv, "fv")}};
+  if (c.type == CLT_BTC) w.numbers.push_back(Dpt(c.fvst, "fvst"));
+  trace.Decision("lensType", ToString(c.type), w.text, w.numbers);
 }
 
 void RecordFrontSurface(TTrace& trace, const FrontSurface& f, const std::string& errMsg) {
@@ -1047,13 +1078,18 @@ void RecordFrontSurface(TTrace& trace, const FrontSurface& f, const std::string&
                 {Dpt(e.C, "C"), Dpt(e.residualCyl, {}, 3), Dpt(e.residualSph, {}, 3), Dpt(f.flat->fv),
                  Dpt(*f.tearLens, {}, 3), Dpt(e.S, "S"), Degrees(e.A, "A")});
   }
-  if (f.prism)
-    trace.Decision("prismOption", f.prism->optional ? "optional" : "none",
-                   f.prism->optional
-                       ? "Sphärische Linse: |Restzylinder| {} nicht unter {}: ein Prisma "
-                         "zur Stabilisierung kann mitbestellt werden (Hinweis)"
-                       : "Sphärische Linse: |Restzylinder| {<} unter {}: kein Hinweis auf ein Prisma",
-                   {Dpt(f.prism->residual), Dpt(static_cast<double>(kPrismHintFrom))});
+  if (f.prism) {
+    const bound::Edge hint = bound::EdgeOf(kPrismHintFrom, bound::Compare::From, kShownPowerStep);
+    bound::Words w{"Sphärische Linse: |Restzylinder| "};
+    if (f.prism->optional) {
+      w += bound::Within(Dpt(f.prism->residual), &hint, nullptr);
+      w += ": ein Prisma zur Stabilisierung kann mitbestellt werden (Hinweis)";
+    } else {
+      w += bound::Within(Dpt(f.prism->residual), nullptr, &hint);
+      w += ": kein Hinweis auf ein Prisma";
+    }
+    trace.Decision("prismOption", f.prism->optional ? "optional" : "none", w.text, w.numbers);
+  }
   if (f.toric) RecordToricChoice(trace, *f.toric, *f.cornealAstigmatism, f.aflm);
   if (f.fault) trace.Value("Vorderfläche: Rechenfehler (Fehler 2: " + errMsg + ")");
 }
@@ -1301,35 +1337,38 @@ TKiroContactLensDesign TKiroCalculate::ProposeLensDesignNew() const {
     }
   }
   if (fTrace) {
-    const TTraceNumber quonF = Plain(static_cast<double>(kQuonFBelow), 4);
-    const TTraceNumber quon = Plain(static_cast<double>(kQuonBelow), 4);
-    const std::string name = DesignName(result);
-    std::string text;
-    std::vector<TTraceNumber> numbers{Plain(e, 2)};
+    // The band the eccentricity lies in, then every band.
+    const bound::Edge quon = bound::EdgeOf(kQuonBelow, bound::Compare::Below, kEccentricityStep);
+    const bound::Edge quonF = bound::EdgeOf(kQuonFBelow, bound::Compare::Below, kEccentricityStep);
+    const TTraceNumber eccentricity = Plain(e, 2);
+    bound::Words w{DesignHead(result)};
     switch (band) {
       case 0:
-        text = "Design " + name + ", das vorgegebene: QUON-F ist nicht im Angebot (Exzentrizität {})";
+        w += bound::Words{", das vorgegebene: QUON-F ist nicht im Angebot (Exzentrizität {})", {eccentricity}};
         break;
       case 1:
-        text = "Design " + name + ", das vorgegebene: Exzentrizität {} nicht unter {}";
-        numbers.push_back(quonF);
+        w += ", das vorgegebene: Exzentrizität ";
+        w += bound::Within(eccentricity, &quonF, nullptr);
         break;
       case 2:
-        text = "Design " + name + ": Exzentrizität {<} unter {}, aber nicht unter {}";
-        numbers.push_back(quonF);
-        numbers.push_back(quon);
+        w += ": Exzentrizität ";
+        w += bound::Within(eccentricity, &quon, &quonF);
         break;
       default:
-        text = "Design " + name + ": Exzentrizität {<} unter {}";
-        numbers.push_back(quon);
+        w += ": Exzentrizität ";
+        w += bound::Within(eccentricity, nullptr, &quon);
         break;
     }
     if (band != 0) {
-      text += " (unter {}: QUON, unter {}: QUON-F, sonst " + DesignName(fDefLensDesign) + ")";
-      numbers.push_back(quon);
-      numbers.push_back(quonF);
+      w += " (";
+      w += bound::Band(nullptr, &quon);
+      w += ": QUON, ";
+      w += bound::Band(&quon, &quonF);
+      w += ": QUON-F, ";
+      w += bound::Band(&quonF, nullptr);
+      w += ": " + DesignName(fDefLensDesign) + ")";
     }
-    fTrace->Decision("design", ToString(result), text, numbers);
+    fTrace->Decision("design", ToString(result), w.text, w.numbers);
   }
   return result;
 }

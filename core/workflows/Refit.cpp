@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/Bound.h"
 #include "engine/Hundredths.h"
 #include "workflows/Common.h"
 #include "workflows/Converters.h"
@@ -40,6 +41,12 @@ constexpr long double kTrialRadiiApartOnLeave = 0.25L;
 constexpr long double kTrialRadiiApartToCalculate = 0.24L;
 // Refractive index of a material the list does not name.
 constexpr double kOtherMaterialIndex = 1.439;
+
+// A limit of the trial radii's distance at the step of the trial radius fields, as the
+// account states it (engine/Bound.h).
+bound::Edge TrialRadiiEdge(long double limit) {
+  return bound::EdgeOf(limit, bound::Compare::Below, kRst.step, bound::Count::Hundredths);
+}
 
 // Upper case (ASCII letters) and surrounding blanks removed.
 std::string UpperTrimmed(std::string_view text) {
@@ -168,21 +175,24 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
     // How far apart the radii lie as typed, in whole hundredths.
     const long double apartHundredths = hundredths::Apart(rst, rfl);
     const double apart = hundredths::ToDouble(apartHundredths);
+    const bound::Edge apartEdge = TrialRadiiEdge(kTrialRadiiApartOnLeave);
     if (apartHundredths < hundredths::Limit(kTrialRadiiApartOnLeave)) {
       check.message = "Rfl-Rst <0.2mm";
-      if (trace)
-        trace->Stop("trialRadii",
-                    "Prüfung der Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger "
-                    "als {} („" + check.message + "“)",
-                    {Mm(rfl), Mm(rst), Mm(apart), Mm(static_cast<double>(kTrialRadiiApartOnLeave))});
+      if (trace) {
+        bound::Words w{"Prüfung der Messlinse: R0 flach {} und R0 steil {}, ihr Abstand ", {Mm(rfl), Mm(rst)}};
+        w += bound::Under(Mm(apart), apartEdge);
+        w += " („" + check.message + "“)";
+        trace->Stop("trialRadii", w.text, w.numbers);
+      }
       return check;
     }
     check.showFinalSteep = true;
-    if (trace)
-      trace->Decision("trialRadii", "passed",
-                      "Prüfung der Messlinse: R0 flach {} nicht kleiner als R0 steil {}, {} auseinander, "
-                      "nicht weniger als {}",
-                      {Mm(rfl), Mm(rst), Mm(apart), Mm(static_cast<double>(kTrialRadiiApartOnLeave))});
+    if (trace) {
+      bound::Words w{"Prüfung der Messlinse: R0 flach {} nicht kleiner als R0 steil {}, ihr Abstand ",
+                     {Mm(rfl), Mm(rst)}};
+      w += bound::Within(Mm(apart), &apartEdge, nullptr);
+      trace->Decision("trialRadii", "passed", w.text, w.numbers);
+    }
   }
   const bool powerLeft = left == LeftField::TrialDptfl || left == LeftField::TrialDptst;
   if ((trialType == T::sBT || trialType == T::sBTX) && powerLeft && HoldsValue(dptfl) &&
@@ -352,14 +362,13 @@ TrialLensStep SetUpTrialLens(TCalculationToric& engine, const RefitInputs& in) {
 
 void RecordTrialLens(TTrace& trace, const RefitInputs& in, const TContactLensParams& lens,
                      const TrialLensStep& t) {
-  trace.Value("Messlinse " + in.trialTypeText + " (" + ToString(lens.typ) + "), Material " +
-                  in.trialMaterialText + " mit n = {}",
+  trace.Value("Messlinse " + in.trialTypeText + ", Material " + in.trialMaterialText + " mit n = {}",
               {Plain(lens.Nh, 3, "trialIndex")});
   if (t.tooClose) {
-    trace.Stop("trialRadii",
-               "Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger als {} („" +
-                   std::string(kMsgTrialRadiiClose) + "“)",
-               {Mm(lens.R0fl), Mm(t.rst), Mm(t.apart), Mm(static_cast<double>(kTrialRadiiApartToCalculate))});
+    bound::Words w{"Messlinse: R0 flach {} und R0 steil {}, ihr Abstand ", {Mm(lens.R0fl), Mm(t.rst)}};
+    w += bound::Under(Mm(t.apart), TrialRadiiEdge(kTrialRadiiApartToCalculate));
+    w += " („" + std::string(kMsgTrialRadiiClose) + "“)";
+    trace.Stop("trialRadii", w.text, w.numbers);
     return;
   }
   // The trial values as the calculation takes them; fields the type hides stay 0.
