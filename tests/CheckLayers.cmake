@@ -1,7 +1,8 @@
 # Fails when a file includes a header of a layer it must not reach, judged by folders:
 #   core/    no Qt header (<Q…>, <Qt…>) and no header of render/, gui/ or cli/; inside it
 #            engine/ includes nothing of fields/, workflows/ or record/, fields/ nothing of
-#            the others, workflows/ nothing of record/
+#            the others, workflows/ nothing of record/; the engines' step headers
+#            (engine/kiro/, engine/toric/) are included by the engine alone
 #   render/  no widget header (Qt Widgets, Qt Print Support, gui/) and nothing of cli/
 #   cli/     no widget header (Qt Widgets, Qt Print Support, gui/)
 #   gui/     nothing of cli/; controls/ includes nothing of pages/, media/ or app/, pages/
@@ -64,6 +65,10 @@ check(gui "the widgets include nothing of the command line" HEADERS ${cli_header
 check(gui/controls "the controls build on no page, dialog or window" PATTERN "^(pages|media|app)/")
 check(gui/pages "the pages reach the window only through the page host" PATTERN "^(media|app)/")
 check(gui/media "the dialogs build on no page or window" PATTERN "^(pages|app)/")
+# The engines' step files stand behind their classes: only the engine includes them.
+foreach(folder IN ITEMS core/fields core/workflows core/record render cli gui)
+  check(${folder} "the engines' steps are internal to the engine" PATTERN "^engine/(kiro|toric)/")
+endforeach()
 
 if(failed)
   message(FATAL_ERROR "Includes against the layers:\n${failed}")
