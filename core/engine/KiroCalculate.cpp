@@ -8,6 +8,8 @@
 
 #include "engine/Hundredths.h"
 #include "engine/Optics.h"
+#include "engine/Trace.h"
+#include "engine/VertexDistance.h"
 #include "engine/kiro/Steps.h"
 
 using kiro::detail::CheckVertexConversion;
@@ -227,30 +229,40 @@ void TKiroCalculate::CalculateLensParams(TKiroContactLensData& lens) {
   if (fTrace) RecordGeometry(*fTrace, g, fErrMsg);
 }
 
-void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
+namespace {
+
+// The front surface on a refraction already checked for its conversion to the cornea:
+// Propose checks it once, for the front surface and for its own result.
+void FrontParams(TKiroCalculate& k, TKiroContactLensData& lens, const VertexCheck& vertexCheck) {
+  TTrace* const trace = k.Trace();
   // The powers below rest on the refraction at the cornea; without it there is no lens.
-  const VertexCheck vertexCheck = CheckVertexConversion(fRefraction);
   if (!vertexCheck.valid) {
-    if (fTrace) RecordVertexCheck(*fTrace, vertexCheck);
-    fErrCode = kErrVertexConversion;
-    fErrMsg = vertex::kMsgNotConvertible;
+    if (trace) RecordVertexCheck(*trace, vertexCheck);
+    k.SetErrCode(kErrVertexConversion);
+    k.SetErrMsg(vertex::kMsgNotConvertible);
     return;
   }
   FrontSurface front;
   try {
-    ComputeFrontSurface(fCornea, fRefraction, lens, front);
+    ComputeFrontSurface(k.Cornea(), k.Refraction(), lens, front);
   } catch (...) {
     front.fault = true;
   }
   if (front.prism && front.prism->optional)
-    fInfoMsg =
+    k.SetInfoMsg(
         "ACHTUNG! Die Berechnung ergibt eine VPT. Bei ZYQ-Bestellung bitte Prisma über "
-        "Optionen mit bestellen.";
+        "Optionen mit bestellen.");
   if (front.fault) {
-    fErrCode = 2;
-    fErrMsg = "Fehler bei der Berechnung der Vorderfläche!";
+    k.SetErrCode(2);
+    k.SetErrMsg("Fehler bei der Berechnung der Vorderfläche!");
   }
-  if (fTrace) RecordFrontSurface(*fTrace, front, fErrMsg);
+  if (trace) RecordFrontSurface(*trace, front, k.ErrMsg());
+}
+
+}  // namespace
+
+void TKiroCalculate::CalculateFrontParams(TKiroContactLensData& lens) {
+  FrontParams(*this, lens, CheckVertexConversion(fRefraction));
 }
 
 TKiroContactLensDesign TKiroCalculate::ProposeLensDesignNew() const {
@@ -278,11 +290,12 @@ std::int32_t TKiroCalculate::Propose() {
     Lens.OptionalPrs = false;
     Lens.clDesign = ProposeLensDesignNew();
     CalculateLensParams(Lens);
-    CalculateFrontParams(Lens);
+    const VertexCheck vertexCheck = CheckVertexConversion(fRefraction);
+    FrontParams(*this, Lens, vertexCheck);
     fLensDesign = Lens.clDesign;
     fLensType = Lens.clTyp;
     // A refraction that cannot be carried to the cornea gives no proposal at all.
-    return VertexConversionValid() ? 0 : -1;
+    return vertexCheck.valid ? 0 : -1;
   } catch (...) {
     if (fTrace) fTrace->Value("Vorschlag: unerwarteter Fehler, kein Ergebnis");
     return -1;

@@ -358,37 +358,47 @@ void RecordPrismValue(TTrace& trace, const PrismValueStep& p) {
 
 }  // namespace
 
-ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separator) {
+namespace {
+
+// The result box's texts, each built where it stands (no text is copied or moved after it
+// is written): a proposal takes about a fifth of its time for them.
+ResultView ViewOf(const TKiroCalculate& engine, bool prism, char separator, std::string tearLens) {
   const TKiroContactLensData& lens = engine.Lens;
   const TKiroContactLensType type = engine.LensType();
-  ResultView v;
-  v.lensType = LensTypeText(engine.LensDesign(), type, prism, lens.dg);
-  v.material = "ZYQ";
-  v.r0fl = orvek::FormatFixed(lens.r0fl, 2, separator);
-  v.r0st = orvek::FormatFixed(lens.r0st, 2, separator);
-  v.dptfl = orvek::FormatFixed(lens.fv, 2, separator);
-  v.dptst = orvek::FormatFixed(lens.fvst, 2, separator);
-  v.a = orvek::FormatFixed(lens.Axis, 0, separator);
-  v.prs = orvek::FormatFixed(lens.prs, 1, separator);
-  v.dg = orvek::FormatFixed(lens.dg, 1, separator);
-  v.residualSph = orvek::FormatFixed(lens.S, 2, separator);
-  v.residualCyl = orvek::FormatFixed(lens.C, 2, separator);
-  v.residualAxis = orvek::FormatFixed(lens.A, 0, separator);
-  v.advice = engine.InfoMsg();
-  v.r0stShown = R0stShown(type);
-  v.dptstShown = DptstShown(type);
-  v.prsShown = type == CLT_SPH && prism;
-  v.aShown = type == CLT_VPT;
-  return v;
+  return ResultView{.lensType = LensTypeText(engine.LensDesign(), type, prism, lens.dg),
+                    .material = "ZYQ",
+                    .r0fl = orvek::FormatFixed(lens.r0fl, 2, separator),
+                    .r0st = orvek::FormatFixed(lens.r0st, 2, separator),
+                    .dptfl = orvek::FormatFixed(lens.fv, 2, separator),
+                    .dptst = orvek::FormatFixed(lens.fvst, 2, separator),
+                    .a = orvek::FormatFixed(lens.Axis, 0, separator),
+                    .prs = orvek::FormatFixed(lens.prs, 1, separator),
+                    .dg = orvek::FormatFixed(lens.dg, 1, separator),
+                    .r0stShown = R0stShown(type),
+                    .dptstShown = DptstShown(type),
+                    .prsShown = type == CLT_SPH && prism,
+                    .aShown = type == CLT_VPT,
+                    .tearLens = std::move(tearLens),
+                    .residualSph = orvek::FormatFixed(lens.S, 2, separator),
+                    .residualCyl = orvek::FormatFixed(lens.C, 2, separator),
+                    .residualAxis = orvek::FormatFixed(lens.A, 0, separator),
+                    .advice = engine.InfoMsg()};
+}
+
+}  // namespace
+
+ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separator) {
+  return ViewOf(engine, prism, separator, {});
 }
 
 ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState& state,
                            const PrismAnswer& askPrism, char separator, ProposeOptions options) {
-  ProposalOutcome out;
-  auto refuse = [&out](ProposalStatus status, std::string message) {
-    out.status = status;
-    out.message = std::move(message);
-    return out;
+  // Every outcome is built in the caller's place: a refusal here, the proposal at the end.
+  auto refuse = [](ProposalStatus status, std::string message) {
+    ProposalOutcome refused;
+    refused.status = status;
+    refused.message = std::move(message);
+    return refused;
   };
   TTrace* const trace = options.trace;
   // Refused at the entry: a value that is not set or no number reaches no engine.
@@ -432,21 +442,20 @@ ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState&
   }
 
   const PrismQuestionStep question = AskPrism(engine, state, askPrism);
-  out.askedPrism = question.why == PrismQuestionStep::Why::Asked;
   const PrismValueStep prism = SetPrism(state.prism, engine.Lens);
+  std::string tearLens;
   if (trace) {
     RecordPrismQuestion(*trace, question);
     RecordPrismValue(*trace, prism);
+    // The tear lens is a step of the front surface, known from its record.
+    if (const auto value = workflows::NamedValue(*trace, "tearLens"))
+      tearLens = orvek::FormatFixed(*value, 2, separator);
   }
-
-  out.view = MakeResultView(engine, state.prism, separator);
-  // The tear lens is a step of the front surface, known from its record.
-  if (trace)
-    if (const auto tearLens = workflows::NamedValue(*trace, "tearLens"))
-      out.view.tearLens = orvek::FormatFixed(*tearLens, 2, separator);
   state.start = false;
-  out.status = ProposalStatus::Proposed;
-  return out;
+  return ProposalOutcome{.status = ProposalStatus::Proposed,
+                         .message = {},
+                         .askedPrism = question.why == PrismQuestionStep::Why::Asked,
+                         .view = ViewOf(engine, state.prism, separator, std::move(tearLens))};
 }
 
 std::string NoResultAccount(bool rightEye) {
