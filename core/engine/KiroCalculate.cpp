@@ -23,7 +23,6 @@ using kiro::detail::Extended;
 using kiro::detail::Fault;
 using kiro::detail::FrontSurface;
 using kiro::detail::Geometry;
-using kiro::detail::kMeridionalEccentricityNotGiven;
 using kiro::detail::kRadiusStepsPerMm;
 using kiro::detail::MinusCylinderOf;
 using kiro::detail::RecordDesignChoice;
@@ -38,6 +37,13 @@ using kiro::detail::SphereAtZeroOf;
 using kiro::detail::Sqrt;
 using kiro::detail::Store;
 using kiro::detail::VertexCheck;
+
+namespace {
+
+// A meridional eccentricity (e1..e4) at or below this is not given.
+constexpr double kMeridionalEccentricityNotGiven = -10.0;
+
+}  // namespace
 
 const char* ToString(TKiroContactLensDesign design) {
   switch (design) {

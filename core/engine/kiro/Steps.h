@@ -39,8 +39,6 @@ inline constexpr Extended kTearLensFactor = 336.0L;
 // The residual cylinder and the astigmatisms of the toric choice are shown, and their limits
 // stated (engine/Bound.h), in hundredths of a dioptre.
 inline constexpr double kShownPowerStep = 0.01;
-// A meridional eccentricity (e1..e4) at or below this is not given.
-inline constexpr double kMeridionalEccentricityNotGiven = -10.0;
 
 // ---------------------------------------------------------------------------------------
 // Arithmetic that faults instead of giving a value that is no number.
