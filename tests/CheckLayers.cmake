@@ -1,7 +1,8 @@
 # Fails when a file includes a header of a layer it must not reach, judged by folders:
 #   core/    no Qt header (<Q…>, <Qt…>) and no header of render/, gui/ or cli/; inside it
 #            engine/ includes nothing of fields/, workflows/ or record/, fields/ nothing of
-#            the others, workflows/ nothing of record/
+#            the others, workflows/ nothing of record/; the engines' step headers
+#            (engine/kiro/, engine/toric/) are included by the engine alone
 #   render/  no widget header (Qt Widgets, Qt Print Support, gui/) and nothing of cli/
 #   cli/     no widget header (Qt Widgets, Qt Print Support, gui/)
 #   gui/     nothing of cli/; controls/ includes nothing of pages/, media/ or app/, pages/
@@ -73,6 +74,10 @@ check(gui/pages "the pages reach the window only through the page host" PATTERN 
 check(gui/media "the dialogs build on no page or window" PATTERN "^(pages|app)/")
 check(gui/app "the window knows the pages only in its table of pages" PATTERN "^pages/"
   EXCEPT gui/app/PageTable.cpp)
+# The engines' step files stand behind their classes: only the engine includes them.
+foreach(folder IN ITEMS core/fields core/workflows core/record render cli gui)
+  check(${folder} "the engines' steps are internal to the engine" PATTERN "^engine/(kiro|toric)/")
+endforeach()
 
 if(failed)
   message(FATAL_ERROR "Includes against the layers:\n${failed}")

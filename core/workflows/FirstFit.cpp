@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/Bound.h"
 #include "engine/Optics.h"
 #include "workflows/Common.h"
 #include "workflows/Converters.h"
@@ -28,6 +29,10 @@ constexpr Extended kSuitableTo = 0.65L;
 constexpr Extended kPrismQuestionAbove = 0.74L;
 // A prism up to this counts as none yet (prism dioptres).
 constexpr Extended kNoPrismUpTo = 0.001L;
+// The account states each limit at the step of the value it is compared with
+// (engine/Bound.h): the residual cylinder in hundredths of a dioptre, as the result and the
+// prism question show it. The typed values at their fields' steps.
+constexpr double kShownPowerStep = 0.01;
 
 }  // namespace
 
@@ -120,13 +125,26 @@ TKiroCorneaData MakeCornea(const EyeInput& in, TTrace* trace) {
                  "Exzentrizität {}, HH-Durchmesser {}",
                  {Mm(in.rfl, "rfl"), Mm(in.rst, "rst"), Degrees(in.aflm, "aflm"),
                   Plain(in.exz, 2, "ecc"), Mm(in.hhdia, "hhd", 1)});
-    trace->Decision("horizontalMeridian", flatHorizontal ? "flat" : "steep",
-                    flatHorizontal ? "Flacher Meridian bei {} liegt unter {} oder ab {}: horizontal "
-                                     "ist der flache Radius, Rh = {}, Rv = {}"
-                                   : "Flacher Meridian bei {} liegt von {} bis unter {}: horizontal ist "
-                                     "der steile Radius, Rh = {}, Rv = {}",
-                    {Degrees(in.aflm), Degrees(workflows::kFlatVerticalFrom), Degrees(workflows::kFlatVerticalTo),
-                     Mm(c.Rh, "Rh"), Mm(c.Rv, "Rv")});
+    // The vertical band of the flat meridian at the axis field's step; outside it, on
+    // either side, the flat radius is the horizontal one.
+    using bound::Compare;
+    const bound::Edge from = bound::EdgeOf(workflows::kFlatVerticalFrom, Compare::Below, kFitAflm.step);
+    const bound::Edge to = bound::EdgeOf(workflows::kFlatVerticalTo, Compare::From, kFitAflm.step);
+    bound::Words w{"Flacher Meridian bei "};
+    if (!flatHorizontal) {
+      w += bound::Within(Degrees(in.aflm), &from, &to);
+      w += ": horizontal ist der steile Radius (";
+      w += bound::Band(&from, &to, "°");
+    } else {
+      w += in.aflm < workflows::kFlatVerticalFrom ? bound::Within(Degrees(in.aflm), nullptr, &from)
+                                                  : bound::Within(Degrees(in.aflm), &to, nullptr);
+      w += ": horizontal ist der flache Radius (";
+      w += bound::Band(nullptr, &from, "°");
+      w += " und ";
+      w += bound::Band(&to, nullptr, "°");
+    }
+    w += bound::Words{"), Rh = {}, Rv = {}", {Mm(c.Rh, "Rh"), Mm(c.Rv, "Rv")}};
+    trace->Decision("horizontalMeridian", flatHorizontal ? "flat" : "steep", w.text, w.numbers);
   }
   c.Aflm = in.aflm;
   c.HHd = in.hhdia;
@@ -160,10 +178,14 @@ void SetUpEngine(TKiroCalculate& engine, const EyeInput& in, TTrace* trace) {
   engine.SetWithOculus(false);
   engine.SetCornea(MakeCornea(in, trace));
   // An eccentricity of -1 or below counts as not given; the engine derives its own.
-  if (trace && engine.Cornea().HHe != in.exz)
-    trace->Value("Exzentrizität {} gilt als nicht angegeben (höchstens {}): es gilt das Mittel der "
-                 "Meridiane, {}",
-                 {Plain(in.exz, 2), Plain(kEccentricityNotGiven, 0), Plain(engine.Cornea().HHe, 2)});
+  if (trace && engine.Cornea().HHe != in.exz) {
+    const bound::Edge given = bound::EdgeOf(kEccentricityNotGiven, bound::Compare::Above, kFitExz.step);
+    bound::Words w{"Exzentrizität "};
+    w += bound::Within(Plain(in.exz, 2), nullptr, &given);
+    w += bound::Words{": sie gilt als nicht angegeben, es gilt das Mittel der Meridiane, {}",
+                      {Plain(engine.Cornea().HHe, 2)}};
+    trace->Value(w.text, w.numbers);
+  }
   engine.SetRefraction(MakeRefraction(in, trace));
   engine.SetDefLensDesign(CLD_QUON);
   engine.SetLensDesign(CLD_NONE);
@@ -174,33 +196,21 @@ bool EccentricityUnsuitable(double eccentricity, TTrace* trace) {
   const bool below = eccentricity < kSuitableFrom;
   const bool above = !below && eccentricity > kSuitableTo;
   if (trace) {
-    const TTraceNumber from = Plain(static_cast<double>(kSuitableFrom), 3);
-    const TTraceNumber to = Plain(static_cast<double>(kSuitableTo), 2);
+    // The suitable band at the field's step.
+    const bound::Edge from = bound::EdgeOf(kSuitableFrom, bound::Compare::Below, kFitExz.step);
+    const bound::Edge to = bound::EdgeOf(kSuitableTo, bound::Compare::Above, kFitExz.step);
+    const TTraceNumber value = Plain(eccentricity, 2);
+    bound::Words w{"Eignungsprüfung: Exzentrizität "};
     if (below || above) {
-      // The values the field can hold (its decimals) that pass: the first and the last.
-      double firstPassing = static_cast<double>(kSuitableFrom);
-      double lastPassing = static_cast<double>(kSuitableTo);
-      bool anyPassing = false;
-      const long long first = std::llround(kFitExz.minValue / kFitExz.step);
-      const long long last = std::llround(kFitExz.maxValue / kFitExz.step);
-      for (long long i = first; i <= last; ++i) {
-        const double typed = static_cast<double>(i) * kFitExz.step;
-        const double value = orvek::ReadValue(orvek::FormatFixed(typed, kFitExz.digits), kFitExz.step, kNoValue);
-        if (value < kSuitableFrom || value > kSuitableTo) continue;
-        if (!anyPassing) firstPassing = value;
-        lastPassing = value;
-        anyPassing = true;
-      }
-      trace->Stop("suitability",
-                  std::string("Eignungsprüfung: Exzentrizität ") + (below ? "{<} liegt unter" : "{>} liegt über") +
-                      " {} (geeignet: nicht unter {} und nicht über {}, mit zwei Dezimalen {} bis {}); "
-                      "die Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag",
-                  {Plain(eccentricity, 2), below ? from : to, from, to, Plain(firstPassing, 2), Plain(lastPassing, 2)});
+      w += below ? bound::Under(value, from) : bound::Over(value, to);
+      w += " (geeignet: ";
+      w += bound::Band(&from, &to);
+      w += "); die Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag";
+      trace->Stop("suitability", w.text, w.numbers);
     } else {
-      trace->Decision("suitability", "suitable",
-                      "Eignungsprüfung: Exzentrizität {} liegt nicht unter {} und nicht über {}: "
-                      "geeignet",
-                      {Plain(eccentricity, 2), from, to});
+      w += bound::Within(value, &from, &to);
+      w += ": geeignet";
+      trace->Decision("suitability", "suitable", w.text, w.numbers);
     }
   }
   return below || above;
@@ -289,27 +299,25 @@ PrismQuestionStep AskPrism(const TKiroCalculate& engine, EyeState& state, const 
 
 void RecordPrismQuestion(TTrace& trace, const PrismQuestionStep& q) {
   using Why = PrismQuestionStep::Why;
-  const TTraceNumber limit = Dpt(static_cast<double>(kPrismQuestionAbove));
+  const bound::Edge asked = bound::EdgeOf(kPrismQuestionAbove, bound::Compare::Above, kShownPowerStep);
   if (q.why == Why::Asked) {
-    trace.Decision("prismQuestion", q.answer ? "yes" : "no",
-                   std::string("Prisma-Rückfrage: sphärische Linse mit |Restzylinder| {>} über {}: "
-                               "gefragt, Antwort ") +
-                       (q.answer ? "Ja" : "Nein"),
-                   {Dpt(q.residual), limit});
+    bound::Words w{"Prisma-Rückfrage: sphärische Linse, |Restzylinder| "};
+    w += bound::Within(Dpt(q.residual), &asked, nullptr);
+    w += std::string(": gefragt, Antwort ") + (q.answer ? "Ja" : "Nein");
+    trace.Decision("prismQuestion", q.answer ? "yes" : "no", w.text, w.numbers);
     return;
   }
-  std::string why;
-  std::vector<TTraceNumber> numbers;
+  bound::Words w{"Keine Prisma-Rückfrage: "};
   switch (q.why) {
-    case Why::NotFresh: why = "das Auge hat schon einen Vorschlag"; break;
-    case Why::NotSpherical: why = "keine sphärische Linse"; break;
+    case Why::NotFresh: w += "das Auge hat schon einen Vorschlag"; break;
+    case Why::NotSpherical: w += "keine sphärische Linse"; break;
     case Why::SmallResidual:
-      why = "|Restzylinder| {} nicht über {}";
-      numbers = {Dpt(q.residual), limit};
+      w += "|Restzylinder| ";
+      w += bound::Within(Dpt(q.residual), nullptr, &asked);
       break;
-    default: why = "ein Prisma ist schon gewünscht"; break;
+    default: w += "ein Prisma ist schon gewünscht"; break;
   }
-  trace.Decision("prismQuestion", "notAsked", "Keine Prisma-Rückfrage: " + why, numbers);
+  trace.Decision("prismQuestion", "notAsked", w.text, w.numbers);
 }
 
 // The prism of a lens for which a prism is wanted: set by the diameter class, or kept
@@ -335,47 +343,62 @@ PrismValueStep SetPrism(bool wanted, TKiroContactLensData& lens) {
 }
 
 void RecordPrismValue(TTrace& trace, const PrismValueStep& p) {
-  if (p.how == PrismValueStep::How::Set)
-    trace.Value("Prisma {} bei dg {} (unter {}: {}, sonst {})",
-                {Plain(p.prs, 1, "prs"), Mm(p.dg, {}, 1), Mm(static_cast<double>(workflows::kLentiFromDiameter), {}, 1),
-                 Plain(workflows::kPrismClassic, 1), Plain(workflows::kPrismLenti, 1)});
-  else if (p.how == PrismValueStep::How::Kept)
+  if (p.how == PrismValueStep::How::Set) {
+    // The diameter classes at the step of the diameter field.
+    const bound::Edge lenti = bound::EdgeOf(workflows::kLentiFromDiameter, bound::Compare::Below, kFitDg.step);
+    bound::Words w{"Prisma {} bei dg {} (dg ", {Plain(p.prs, 1, "prs"), Mm(p.dg, {}, 1)}};
+    w += bound::Band(nullptr, &lenti, "mm");
+    w += bound::Words{": {}, ", {Plain(workflows::kPrismClassic, 1)}};
+    w += bound::Band(&lenti, nullptr, "mm");
+    w += bound::Words{": {})", {Plain(workflows::kPrismLenti, 1)}};
+    trace.Value(w.text, w.numbers);
+  } else if (p.how == PrismValueStep::How::Kept)
     trace.Value("Prisma {} aus einem früheren Vorschlag bleibt", {Plain(p.prs, 1, "prs")});
 }
 
 }  // namespace
 
-ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separator) {
+namespace {
+
+// The result box's texts, each built where it stands (no text is copied or moved after it
+// is written): a proposal takes about a fifth of its time for them.
+ResultView ViewOf(const TKiroCalculate& engine, bool prism, char separator, std::string tearLens) {
   const TKiroContactLensData& lens = engine.Lens;
   const TKiroContactLensType type = engine.LensType();
-  ResultView v;
-  v.lensType = LensTypeText(engine.LensDesign(), type, prism, lens.dg);
-  v.material = "ZYQ";
-  v.r0fl = orvek::FormatFixed(lens.r0fl, 2, separator);
-  v.r0st = orvek::FormatFixed(lens.r0st, 2, separator);
-  v.dptfl = orvek::FormatFixed(lens.fv, 2, separator);
-  v.dptst = orvek::FormatFixed(lens.fvst, 2, separator);
-  v.a = orvek::FormatFixed(lens.Axis, 0, separator);
-  v.prs = orvek::FormatFixed(lens.prs, 1, separator);
-  v.dg = orvek::FormatFixed(lens.dg, 1, separator);
-  v.residualSph = orvek::FormatFixed(lens.S, 2, separator);
-  v.residualCyl = orvek::FormatFixed(lens.C, 2, separator);
-  v.residualAxis = orvek::FormatFixed(lens.A, 0, separator);
-  v.advice = engine.InfoMsg();
-  v.r0stShown = R0stShown(type);
-  v.dptstShown = DptstShown(type);
-  v.prsShown = type == CLT_SPH && prism;
-  v.aShown = type == CLT_VPT;
-  return v;
+  return ResultView{.lensType = LensTypeText(engine.LensDesign(), type, prism, lens.dg),
+                    .material = "ZYQ",
+                    .r0fl = orvek::FormatFixed(lens.r0fl, 2, separator),
+                    .r0st = orvek::FormatFixed(lens.r0st, 2, separator),
+                    .dptfl = orvek::FormatFixed(lens.fv, 2, separator),
+                    .dptst = orvek::FormatFixed(lens.fvst, 2, separator),
+                    .a = orvek::FormatFixed(lens.Axis, 0, separator),
+                    .prs = orvek::FormatFixed(lens.prs, 1, separator),
+                    .dg = orvek::FormatFixed(lens.dg, 1, separator),
+                    .r0stShown = R0stShown(type),
+                    .dptstShown = DptstShown(type),
+                    .prsShown = type == CLT_SPH && prism,
+                    .aShown = type == CLT_VPT,
+                    .tearLens = std::move(tearLens),
+                    .residualSph = orvek::FormatFixed(lens.S, 2, separator),
+                    .residualCyl = orvek::FormatFixed(lens.C, 2, separator),
+                    .residualAxis = orvek::FormatFixed(lens.A, 0, separator),
+                    .advice = engine.InfoMsg()};
+}
+
+}  // namespace
+
+ResultView MakeResultView(const TKiroCalculate& engine, bool prism, char separator) {
+  return ViewOf(engine, prism, separator, {});
 }
 
 ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState& state,
                            const PrismAnswer& askPrism, char separator, ProposeOptions options) {
-  ProposalOutcome out;
-  auto refuse = [&out](ProposalStatus status, std::string message) {
-    out.status = status;
-    out.message = std::move(message);
-    return out;
+  // Every outcome is built in the caller's place: a refusal here, the proposal at the end.
+  auto refuse = [](ProposalStatus status, std::string message) {
+    ProposalOutcome refused;
+    refused.status = status;
+    refused.message = std::move(message);
+    return refused;
   };
   TTrace* const trace = options.trace;
   // Refused at the entry: a value that is not set or no number reaches no engine.
@@ -419,21 +442,20 @@ ProposalOutcome ProposeEye(TKiroCalculate& engine, const EyeInput& in, EyeState&
   }
 
   const PrismQuestionStep question = AskPrism(engine, state, askPrism);
-  out.askedPrism = question.why == PrismQuestionStep::Why::Asked;
   const PrismValueStep prism = SetPrism(state.prism, engine.Lens);
+  std::string tearLens;
   if (trace) {
     RecordPrismQuestion(*trace, question);
     RecordPrismValue(*trace, prism);
+    // The tear lens is a step of the front surface, known from its record.
+    if (const auto value = workflows::NamedValue(*trace, "tearLens"))
+      tearLens = orvek::FormatFixed(*value, 2, separator);
   }
-
-  out.view = MakeResultView(engine, state.prism, separator);
-  // The tear lens is a step of the front surface, known from its record.
-  if (trace)
-    if (const auto tearLens = workflows::NamedValue(*trace, "tearLens"))
-      out.view.tearLens = orvek::FormatFixed(*tearLens, 2, separator);
   state.start = false;
-  out.status = ProposalStatus::Proposed;
-  return out;
+  return ProposalOutcome{.status = ProposalStatus::Proposed,
+                         .message = {},
+                         .askedPrism = question.why == PrismQuestionStep::Why::Asked,
+                         .view = ViewOf(engine, state.prism, separator, std::move(tearLens))};
 }
 
 std::string NoResultAccount(bool rightEye) {

@@ -1,9 +1,11 @@
 #include "workflows/Refit.h"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <utility>
 
+#include "engine/Bound.h"
 #include "engine/Hundredths.h"
 #include "workflows/Common.h"
 #include "workflows/Converters.h"
@@ -41,15 +43,29 @@ constexpr long double kTrialRadiiApartToCalculate = 0.24L;
 // Refractive index of a material the list does not name.
 constexpr double kOtherMaterialIndex = 1.439;
 
-// Upper case (ASCII letters) and surrounding blanks removed.
-std::string UpperTrimmed(std::string_view text) {
+// A limit of the trial radii's distance at the step of the trial radius fields, as the
+// account states it (engine/Bound.h).
+bound::Edge TrialRadiiEdge(long double limit) {
+  return bound::EdgeOf(limit, bound::Compare::Below, kRst.step, bound::Count::Hundredths);
+}
+
+// Upper case (ASCII letters) and surrounding blanks removed: the text handed to use, which
+// reads it while it lasts. A list entry's text fits a buffer on the stack.
+template <typename Use>
+auto UpperTrimmed(std::string_view text, Use use) {
   const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return use(std::string_view{});
   const auto last = text.find_last_not_of(" \t\r\n");
-  std::string s(text.substr(first, last - first + 1));
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+  const std::string_view trimmed = text.substr(first, last - first + 1);
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  std::array<char, 64> buffer;
+  if (trimmed.size() <= buffer.size()) {
+    for (size_t i = 0; i < trimmed.size(); ++i) buffer[i] = upper(trimmed[i]);
+    return use(std::string_view(buffer.data(), trimmed.size()));
+  }
+  std::string longer(trimmed);
+  for (char& c : longer) c = upper(c);
+  return use(std::string_view(longer));
 }
 
 // IsValid: a hidden field counts as valid, a visible one must hold a value.
@@ -82,24 +98,26 @@ TContactLensTypes ContactLensType(std::string_view trialTypeText) {
 }
 
 TContactLensTypes GetLensType(std::string_view trialTypeText) {
-  const std::string text = UpperTrimmed(trialTypeText);
-  static constexpr std::pair<std::string_view, T> kCodes[] = {
-      {"RT", T::sRT},   {"BT", T::sBT},   {"BTC", T::sBTC}, {"BTX", T::sBTX},
-      {"SPH", T::sSPH}, {"VPT", T::sVPT}, {"SPH", T::sSPH}};
-  T type = T::sNone;
-  for (const auto& [code, t] : kCodes)
-    if (text.find(code) != std::string::npos) type = t;
-  return type;
+  return UpperTrimmed(trialTypeText, [](std::string_view text) {
+    static constexpr std::pair<std::string_view, T> kCodes[] = {{"RT", T::sRT},   {"BT", T::sBT},   {"BTC", T::sBTC},
+                                                                {"BTX", T::sBTX}, {"SPH", T::sSPH}, {"VPT", T::sVPT},
+                                                                {"SPH", T::sSPH}};
+    T type = T::sNone;
+    for (const auto& [code, t] : kCodes)
+      if (text.find(code) != std::string_view::npos) type = t;
+    return type;
+  });
 }
 
 double GetRefractionIndex(std::string_view materialText) {
-  const std::string text = UpperTrimmed(materialText);
-  static constexpr std::pair<std::string_view, double> kIndex[] = {
-      {"ZYQ", 1.427},           {"BOSTON-EQ-UV", 1.439},  {"BOSTON-ES-UV", 1.444},
-      {"BOSTON-ES2-UV", 1.428}, {"BOSTON-XO2-UV", 1.422}, {"PA-HDS-UV", 1.449}};
-  for (const auto& [name, index] : kIndex)
-    if (text == name) return index;
-  return kOtherMaterialIndex;
+  return UpperTrimmed(materialText, [](std::string_view text) {
+    static constexpr std::pair<std::string_view, double> kIndex[] = {{"ZYQ", 1.427},           {"BOSTON-EQ-UV", 1.439},
+                                                                     {"BOSTON-ES-UV", 1.444},  {"BOSTON-ES2-UV", 1.428},
+                                                                     {"BOSTON-XO2-UV", 1.422}, {"PA-HDS-UV", 1.449}};
+    for (const auto& [name, index] : kIndex)
+      if (text == name) return index;
+    return kOtherMaterialIndex;
+  });
 }
 
 std::optional<TrialTypeLayout> TrialTypeSelected(int itemIndex) {
@@ -170,19 +188,22 @@ LeaveCheck CheckTrialField(TContactLensTypes trialType, LeftField left, double r
     const double apart = hundredths::ToDouble(apartHundredths);
     if (apartHundredths < hundredths::Limit(kTrialRadiiApartOnLeave)) {
       check.message = "Rfl-Rst <0.2mm";
-      if (trace)
-        trace->Stop("trialRadii",
-                    "Prüfung der Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger "
-                    "als {} („" + check.message + "“)",
-                    {Mm(rfl), Mm(rst), Mm(apart), Mm(static_cast<double>(kTrialRadiiApartOnLeave))});
+      if (trace) {
+        bound::Words w{"Prüfung der Messlinse: R0 flach {} und R0 steil {}, ihr Abstand ", {Mm(rfl), Mm(rst)}};
+        w += bound::Under(Mm(apart), TrialRadiiEdge(kTrialRadiiApartOnLeave));
+        w += " („" + check.message + "“)";
+        trace->Stop("trialRadii", w.text, w.numbers);
+      }
       return check;
     }
     check.showFinalSteep = true;
-    if (trace)
-      trace->Decision("trialRadii", "passed",
-                      "Prüfung der Messlinse: R0 flach {} nicht kleiner als R0 steil {}, {} auseinander, "
-                      "nicht weniger als {}",
-                      {Mm(rfl), Mm(rst), Mm(apart), Mm(static_cast<double>(kTrialRadiiApartOnLeave))});
+    if (trace) {
+      bound::Words w{"Prüfung der Messlinse: R0 flach {} nicht kleiner als R0 steil {}, ihr Abstand ",
+                     {Mm(rfl), Mm(rst)}};
+      const bound::Edge apartEdge = TrialRadiiEdge(kTrialRadiiApartOnLeave);
+      w += bound::Within(Mm(apart), &apartEdge, nullptr);
+      trace->Decision("trialRadii", "passed", w.text, w.numbers);
+    }
   }
   const bool powerLeft = left == LeftField::TrialDptfl || left == LeftField::TrialDptst;
   if ((trialType == T::sBT || trialType == T::sBTX) && powerLeft && HoldsValue(dptfl) &&
@@ -259,34 +280,45 @@ std::optional<std::string> FinalLensOutOfRange(const TContactLensParams& f, char
   }
 }
 
-RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_view finalMaterialText,
-                         char separator) {
+namespace {
+
+// A text from its pieces, in one allocation at most.
+template <typename... Pieces>
+std::string Joined(const Pieces&... pieces) {
+  std::string text;
+  text.reserve((std::string_view(pieces).size() + ...));
+  (text.append(std::string_view(pieces)), ...);
+  return text;
+}
+
+// The result's texts into an empty display, each line built once and only when shown.
+void FillDisplay(RefitDisplay& d, const TContactLensParams& f, double dg, std::string_view finalMaterialText,
+                 char separator) {
   if (!HoldsValue(dg)) dg = kDefaultDiameter;
   auto fixed = [separator](double v, int digits) { return orvek::FormatFixed(v, digits, separator); };
-  const std::string toricGeometry =
-      "R0 fl. " + fixed(f.R0fl, 2) + " / R0 st. " + fixed(f.R0st, 2) + "   dg " + fixed(dg, 1);
-  const std::string bitoricPower =
-      "F´ fl. " + fixed(f.Dptfl, 2) + "dpt / F´ st. " + fixed(f.Dptst, 2) + "dpt";
-  RefitDisplay d;
-  std::string suffix;
+  auto toricGeometry = [&] {
+    return Joined("R0 fl. ", fixed(f.R0fl, 2), " / R0 st. ", fixed(f.R0st, 2), "   dg ", fixed(dg, 1));
+  };
+  auto bitoricPower = [&] { return Joined("F´ fl. ", fixed(f.Dptfl, 2), "dpt / F´ st. ", fixed(f.Dptst, 2), "dpt"); };
+  const char* suffix = "";
   switch (f.typ) {
     case T::sRT:
       suffix = "-RT ";
       d.designText = "Rücktorisches Design (RT)";
-      d.geometryLine = toricGeometry;
-      d.powerLine = "F´ " + fixed(f.Dptfl, 2) + "dpt";
+      d.geometryLine = toricGeometry();
+      d.powerLine = Joined("F´ ", fixed(f.Dptfl, 2), "dpt");
       break;
     case T::sBT:
       suffix = "-BT ";
       d.designText = "Bitorisches Design (BT)";
-      d.geometryLine = toricGeometry;
-      d.powerLine = bitoricPower;
+      d.geometryLine = toricGeometry();
+      d.powerLine = bitoricPower();
       break;
     case T::sBTX:
       suffix = "-BTX ";
       d.designText = "Bitorisches, schiefgekreuztes Design (BTX)";
-      d.geometryLine = toricGeometry;
-      d.powerLine = bitoricPower + "  Ag " + fixed(f.AG, 1) + "°";
+      d.geometryLine = toricGeometry();
+      d.powerLine = Joined(bitoricPower(), "  Ag ", fixed(f.AG, 1), "°");
       break;
     case T::sVPT: {
       const bool classic = workflows::IsClassicDiameter(dg);
@@ -294,24 +326,31 @@ RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_vie
       d.designText = classic ? "Vorder-prismatisch-torisches Design (VPT-Classic)"
                              : "Vorder-prismatisch-torisches Design (VPT-Lenti)";
       d.geometryLine =
-          "R0 " + fixed(f.R0fl, 2) + "    dg " + fixed(dg, 1) + "   P " + fixed(workflows::PrismForDiameter(dg), 1);
-      d.powerLine = "sph " + fixed(f.Sph, 2) + "  zyl " + fixed(f.Cyl, 2) + "  Achse " + fixed(f.A, 0);
+          Joined("R0 ", fixed(f.R0fl, 2), "    dg ", fixed(dg, 1), "   P ", fixed(workflows::PrismForDiameter(dg), 1));
+      d.powerLine = Joined("sph ", fixed(f.Sph, 2), "  zyl ", fixed(f.Cyl, 2), "  Achse ", fixed(f.A, 0));
       break;
     }
     case T::sBTC:
       suffix = "-BTC ";
       d.designText = "Bitorisch, kompensiertes Design (BTC)";
-      d.geometryLine = toricGeometry;
-      d.powerLine = bitoricPower;
+      d.geometryLine = toricGeometry();
+      d.powerLine = bitoricPower();
       break;
     default:
       d.designText = "Rotations-symmetrisches Design";
-      d.geometryLine = "R0 " + fixed(f.R0fl, 2) + "   dg " + fixed(dg, 1);
-      d.powerLine = "F´ " + fixed(f.Dptfl, 2) + "dpt";
+      d.geometryLine = Joined("R0 ", fixed(f.R0fl, 2), "   dg ", fixed(dg, 1));
+      d.powerLine = Joined("F´ ", fixed(f.Dptfl, 2), "dpt");
       break;
   }
-  d.typeCode = "QUON" + suffix;
-  d.material = std::string(finalMaterialText);
+  d.typeCode = Joined("QUON", suffix);
+  d.material = finalMaterialText;
+}
+
+}  // namespace
+
+RefitDisplay ShowResults(const TContactLensParams& f, double dg, std::string_view finalMaterialText, char separator) {
+  RefitDisplay d;
+  FillDisplay(d, f, dg, finalMaterialText, separator);
   return d;
 }
 
@@ -352,14 +391,13 @@ TrialLensStep SetUpTrialLens(TCalculationToric& engine, const RefitInputs& in) {
 
 void RecordTrialLens(TTrace& trace, const RefitInputs& in, const TContactLensParams& lens,
                      const TrialLensStep& t) {
-  trace.Value("Messlinse " + in.trialTypeText + " (" + ToString(lens.typ) + "), Material " +
-                  in.trialMaterialText + " mit n = {}",
+  trace.Value("Messlinse " + in.trialTypeText + ", Material " + in.trialMaterialText + " mit n = {}",
               {Plain(lens.Nh, 3, "trialIndex")});
   if (t.tooClose) {
-    trace.Stop("trialRadii",
-               "Messlinse: R0 flach {} und R0 steil {} liegen {} auseinander, weniger als {} („" +
-                   std::string(kMsgTrialRadiiClose) + "“)",
-               {Mm(lens.R0fl), Mm(t.rst), Mm(t.apart), Mm(static_cast<double>(kTrialRadiiApartToCalculate))});
+    bound::Words w{"Messlinse: R0 flach {} und R0 steil {}, ihr Abstand ", {Mm(lens.R0fl), Mm(t.rst)}};
+    w += bound::Under(Mm(t.apart), TrialRadiiEdge(kTrialRadiiApartToCalculate));
+    w += " („" + std::string(kMsgTrialRadiiClose) + "“)";
+    trace.Stop("trialRadii", w.text, w.numbers);
     return;
   }
   // The trial values as the calculation takes them; fields the type hides stay 0.
@@ -421,16 +459,19 @@ void RecordFinalLens(TTrace& trace, const RefitInputs& in, const TContactLensPar
 
 RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in, char separator,
                                const TBtxAnswer& answer, TTrace* trace) {
+  // Every return gives out, which is built in the caller's place.
   RefitResult out;
-  auto incomplete = [&out, trace] {
+  auto incomplete = [trace] {
     if (trace) trace->Stop("incomplete", "Die Angaben sind unvollständig: es wird nichts berechnet");
-    return out;
   };
   try {
     // Refused at the entry: a shown field whose value is no number makes the data incomplete.
     for (const RefitField* f : {&in.rfl, &in.rst, &in.dptfl, &in.dptst, &in.a, &in.sph, &in.cyl,
                                 &in.axis, &in.hsa, &in.stab, &in.rflRZ, &in.rstRZ, &in.dgRZ})
-      if (f->visible && !workflows::IsNumber(f->value)) return incomplete();
+      if (f->visible && !workflows::IsNumber(f->value)) {
+        incomplete();
+        return out;
+      }
     const bool complete = IsValid(in.rfl) && IsValid(in.rst) && IsValid(in.dptfl) &&
                           IsValid(in.dptst) && IsValid(in.a) && IsValid(in.sph) &&
                           IsValid(in.cyl) && IsValid(in.axis) && IsValid(in.hsa) &&
@@ -438,7 +479,10 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
                           in.finalMaterialChosen;
     // A final lens without a flat radius would be computed from the empty field's -99.
     const double finalRfl = GetValue(in.rflRZ);
-    if (!complete || !HoldsValue(finalRfl) || !(finalRfl > 0.0)) return incomplete();
+    if (!complete || !HoldsValue(finalRfl) || !(finalRfl > 0.0)) {
+      incomplete();
+      return out;
+    }
 
     engine.InitObj();
     const TrialLensStep trial = SetUpTrialLens(engine, in);
@@ -492,8 +536,7 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
         if (trace) trace->Stop("resultRange", out.message + " Keine Rezeptlinse.");
         return out;
       }
-      out.display = ShowResults(engine.FinalLens, GetValue(in.dgRZ), in.finalMaterialText,
-                                separator);
+      FillDisplay(out.display, engine.FinalLens, GetValue(in.dgRZ), in.finalMaterialText, separator);
       out.outcome = RefitResult::Outcome::Shown;
     } else if (out.engineResult < 0 &&
                !workflows::convert::ConvertHSA(engine, over.Sph, over.Cyl, over.Axis, over.HSA, separator)) {
@@ -512,12 +555,12 @@ RefitResult CalculateRefitLens(TCalculationToric& engine, const RefitInputs& in,
     }
     return out;
   } catch (const std::exception&) {
-    RefitResult failed;
-    failed.result = -1;
-    failed.outcome = RefitResult::Outcome::Unexpected;
-    failed.message = std::string(kMsgCalculationError);
-    if (trace) trace->Stop("unexpected", "Unerwarteter Fehler: " + failed.message);
-    return failed;
+    out = RefitResult{};
+    out.result = -1;
+    out.outcome = RefitResult::Outcome::Unexpected;
+    out.message = std::string(kMsgCalculationError);
+    if (trace) trace->Stop("unexpected", "Unerwarteter Fehler: " + out.message);
+    return out;
   }
 }
 

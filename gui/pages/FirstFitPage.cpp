@@ -20,8 +20,8 @@
 #include "controls/SettledButton.h"
 #include "controls/WidgetFactories.h"
 #include "pages/AccountView.h"
-#include "pages/FluoView.h"
 #include "pages/EyeColumns.h"
+#include "pages/FluoView.h"
 #include "pages/RecordActions.h"
 #include "workflows/Fluo.h"
 

@@ -65,9 +65,7 @@ TEST(LimitsCommand, AccountNamesTheDifferenceItDecidedOn) {
   EXPECT_NE(r.out.find("  Hornhauttorizität dR = |Rh - Rv| = |7,85 mm - 7,40 mm| = 0,45 mm\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("  Rückfläche MAC (CLT_MAC): dR 0,45 mm nicht unter 0,45 mm, aber unter 0,60 mm"),
-            std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find("  MAC-Rückfläche: dR 0,45 mm liegt zwischen 0,45 mm und 0,59 mm"), std::string::npos) << r.out;
   args.push_back("--json");
   r = Calc(args);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -88,7 +86,7 @@ TEST(LimitsCommand, TrialRadiiAQuarterMillimetreApartCalculate) {
     EXPECT_EQ(r.status, 0) << rfl << " / " << rst << "\n" << r.err;
     EXPECT_NE(r.out.find("Bitorisches Design (BT)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(std::string("Prüfung der Messlinse: R0 flach ") + rfl + " mm nicht kleiner als R0 steil " +
-                         rst + " mm, 0,25 mm auseinander, nicht weniger als 0,25 mm"),
+                         rst + " mm, ihr Abstand 0,25 mm liegt im Bereich ab 0,25 mm"),
               std::string::npos)
         << r.out;
   }

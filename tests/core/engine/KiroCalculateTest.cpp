@@ -361,8 +361,8 @@ TEST(KiroAccount, AFaultEndsTheAccountAfterTheStepsDone) {
   TTrace trace;
   k.SetTrace(&trace);
   EXPECT_EQ(k.Propose(), 0);
-  const std::vector<std::string> starts{"Design CLD_NONE", "Hornhauttorizität",
-                                        "Geometrie: für das Design CLD_NONE", "Hornhautastigmatismus",
+  const std::vector<std::string> starts{"Kein Design, das vorgegebene", "Hornhauttorizität", "Geometrie: ohne Design",
+                                        "Hornhautastigmatismus",
                                         "Vorderfläche: Rechenfehler (Fehler 2: Fehler bei der Berechnung"};
   ASSERT_EQ(trace.Entries().size(), starts.size());
   for (size_t i = 0; i < starts.size(); ++i)

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/Bound.h"
+#include "fields/OrvekValue.h"
 #include "workflows/FirstFit.h"
 #include "workflows/Refit.h"
 
@@ -72,11 +75,38 @@ TEST(ExplainLine, StrictComparisonsReadTrue) {
   }
 }
 
-// Lines of an account that state a strict comparison ("a über b", "a liegt unter b",
-// "a kleiner als b") whose numbers, as written, contradict it.
+// The account's bounds are the numbers the fields hold: every value of the step that
+// bound::EdgeOf names is the value its field reads from the same decimals, over the ranges
+// of the fields whose limits the accounts state.
+TEST(ExplainBounds, StepValuesAreTheFieldsValues) {
+  using workflows::kNoValue;
+  for (const orvek::FieldSpec* field :
+       {&firstfit::kFitExz, &firstfit::kFitHHdia, &firstfit::kFitAflm, &firstfit::kFitDg, &firstfit::kFitSph,
+        &workflows::refit::kRst, &workflows::refit::kRstRZ, &workflows::refit::kDptst}) {
+    const long long first = std::llround(field->minValue / field->step);
+    const long long last = std::llround(field->maxValue / field->step);
+    for (long long i = first; i < last; ++i) {
+      const long double between = (static_cast<long double>(i) + 0.5L) * static_cast<long double>(field->step);
+      const bound::Edge e = bound::EdgeOf(between, bound::Compare::Below, field->step);
+      const double typed = static_cast<double>(i) * field->step;
+      const double next = static_cast<double>(i + 1) * field->step;
+      EXPECT_EQ(e.upTo, orvek::ReadValue(orvek::FormatFixed(typed, field->digits), field->step, kNoValue))
+          << field->name << " " << i;
+      EXPECT_EQ(e.from, orvek::ReadValue(orvek::FormatFixed(next, field->digits), field->step, kNoValue))
+          << field->name << " " << i;
+    }
+  }
+}
+
+// Lines of an account that state a comparison whose numbers, as written, contradict it:
+// strict ones ("a über b", "a liegt unter b", "a kleiner als b") and where a value lies
+// among the practitioner's bounds ("a liegt zwischen b und c", "a liegt im Bereich bis b",
+// "a liegt im Bereich ab b").
 std::vector<std::string> ContradictingLines(const TTrace& t) {
-  static const std::regex kComparison(
-      R"((-?\d+(?:,\d+)?)(?:°| [a-z/]+)? (?:liegt )?(über|unter|kleiner als) (-?\d+(?:,\d+)?))");
+  static const std::string kNumber = R"((-?\d+(?:,\d+)?)(?:°| (?:mm|dpt|1/mm|m)\b)?)";
+  static const std::regex kComparison(kNumber + " (?:liegt )?(über|unter|kleiner als) " + kNumber);
+  static const std::regex kBand(kNumber + " liegt (zwischen|im Bereich bis|im Bereich ab) " + kNumber + "(?: und " +
+                                kNumber + ")?");
   auto number = [](std::string text) {
     for (char& c : text)
       if (c == ',') c = '.';
@@ -86,14 +116,18 @@ std::vector<std::string> ContradictingLines(const TTrace& t) {
   };
   std::vector<std::string> found;
   for (const std::string& line : workflows::ExplainLines(t, ',')) {
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), kComparison);
-         it != std::sregex_iterator(); ++it) {
-      // One side of an either-or ("liegt unter 45° oder ab 135°") need not hold alone.
-      const size_t end = static_cast<size_t>(it->position() + it->length());
-      if (line.substr(end, 10).find(" oder ") != std::string::npos) continue;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), kComparison); it != std::sregex_iterator(); ++it) {
       const double a = number((*it)[1]), b = number((*it)[3]);
       const bool above = (*it)[2] == "über";
       if (above ? !(a > b) : !(a < b)) found.push_back(line);
+    }
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), kBand); it != std::sregex_iterator(); ++it) {
+      const double a = number((*it)[1]), b = number((*it)[3]);
+      const std::string how = (*it)[2];
+      const bool holds = how == "zwischen"         ? (*it)[4].matched && b <= a && a <= number((*it)[4])
+                         : how == "im Bereich bis" ? a <= b
+                                                   : a >= b;
+      if (!holds) found.push_back(line);
     }
   }
   return found;
@@ -251,8 +285,19 @@ TEST(ExplainRecord, RefitLensIsTheSameWithAndWithoutTheRecord) {
 // eccentricities at the suitability and design limits and residual cylinders near the
 // prism limits, every strict comparison reads true with the numbers as written.
 TEST(ExplainRecord, NoStrictComparisonContradictsItsNumbers) {
+  {
+    // The check itself finds each kind of contradiction.
+    TTrace wrong;
+    wrong.Value("{} liegt zwischen {} und {}", {Plain(0.70, 2), Plain(0.20, 2), Plain(0.64, 2)});
+    wrong.Value("{} liegt im Bereich bis {}", {Dpt(0.80), Dpt(0.74)});
+    wrong.Value("{} liegt im Bereich ab {}", {Mm(12.2, {}, 1), Mm(12.3, {}, 1)});
+    wrong.Value("{} liegt über {}", {Degrees(44), Degrees(45)});
+    EXPECT_EQ(ContradictingLines(wrong).size(), 4u);
+  }
   std::vector<firstfit::EyeInput> inputs = FirstFitInputs();
-  for (double exz : {0.19, 0.20, 0.47, 0.48, 0.64, 0.65})
+  // Also eccentricities between the field's hundredths, which only a caller of the workflow
+  // can pass: the words place them as their limits did.
+  for (double exz : {0.19, 0.20, 0.47, 0.48, 0.64, 0.65, 0.1985, 0.199, 0.475, 0.4799, 0.645, 0.6505})
     inputs.push_back({7.80, 7.60, 0, exz, 11.5, -3, -1, 180, 12});
   for (int quarter = 0; quarter <= 12; ++quarter)
     for (double rst : {7.80, 7.70, 7.60, 7.50})
@@ -282,9 +327,36 @@ TEST(ExplainRecord, NoStrictComparisonContradictsItsNumbers) {
   firstfit::ProposeEye(engine, {7.80, 7.60, 0, 0.65, 11.5, -3, -1, 180, 12}, state, {}, ',', options);
   ASSERT_FALSE(t.Empty());
   EXPECT_EQ(workflows::ExplainLine(t.Entries().back(), ','),
-            "Abbruch: Eignungsprüfung: Exzentrizität 0,65 (gespeichert knapp über 0,65) liegt über 0,65 "
-            "(geeignet: nicht unter 0,199 und nicht über 0,65, mit zwei Dezimalen 0,20 bis 0,64); die "
+            "Abbruch: Eignungsprüfung: Exzentrizität 0,65 liegt über 0,64 (geeignet: 0,20 bis 0,64); die "
             "Anpassung einer QUON ist nicht sinnvoll, kein Vorschlag");
+}
+
+// The design's account names the eccentricity's band at the field's step; an eccentricity
+// finer than the field's hundredths, which only the engine itself takes, lies between two
+// steps, and the line says on which side of them, as the limit decided.
+TEST(ExplainRecord, DesignLineNamesTheBandOrTheSideBetweenSteps) {
+  const std::string bands = " (bis 0,47: QUON, 0,48 bis 0,64: QUON-F, ab 0,65: QUON)";
+  const struct {
+    double e;
+    std::string line;
+  } cases[] = {
+      {0.47, "Design QUON: Exzentrizität 0,47 liegt im Bereich bis 0,47" + bands},
+      {0.48, "Design QUON-F: Exzentrizität 0,48 liegt zwischen 0,48 und 0,64" + bands},
+      {0.64, "Design QUON-F: Exzentrizität 0,64 liegt zwischen 0,48 und 0,64" + bands},
+      {0.65, "Design QUON, das vorgegebene: Exzentrizität 0,65 liegt im Bereich ab 0,65" + bands},
+      {0.4799, "Design QUON: Exzentrizität 0,4799 liegt unter 0,48" + bands},
+      {0.4799999, "Design QUON-F: Exzentrizität 0,48 liegt über 0,47 und unter 0,65" + bands},
+      {0.6499, "Design QUON, das vorgegebene: Exzentrizität 0,65 liegt über 0,64" + bands},
+  };
+  for (const auto& c : cases) {
+    TKiroCalculate engine;
+    firstfit::SetUpEngine(engine, {7.80, 7.60, 0, c.e, 11.5, -3, -1, 180, 12});
+    TTrace t;
+    engine.SetTrace(&t);
+    engine.ProposeLensDesignNew();
+    ASSERT_EQ(t.Entries().size(), 1u);
+    EXPECT_EQ(workflows::ExplainLine(t.Entries()[0], ','), c.line) << c.e;
+  }
 }
 
 }  // namespace

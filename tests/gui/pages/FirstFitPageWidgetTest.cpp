@@ -676,9 +676,8 @@ TEST_F(FirstFitPage, AccountFollowsTheResult) {
        [&] {
          EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,70"_s, u"11,5"_s}, {u"-3"_s, u"-1"_s, u"180"_s, u"12"_s});
        },
-       u"Abbruch: Eignungsprüfung: Exzentrizität 0,70 liegt über 0,65 (geeignet: nicht unter 0,199 und nicht "
-       u"über 0,65, mit zwei Dezimalen 0,20 bis 0,64); die Anpassung einer QUON ist nicht sinnvoll, kein "
-       u"Vorschlag"_s,
+       u"Abbruch: Eignungsprüfung: Exzentrizität 0,70 liegt über 0,64 (geeignet: 0,20 bis 0,64); die Anpassung "
+       u"einer QUON ist nicht sinnvoll, kein Vorschlag"_s,
        false},
   };
   for (const Step& step : steps) {

@@ -19,8 +19,8 @@
 #include "controls/WidgetFactories.h"
 #include "fluo/FluoPicture.h"
 #include "gui/pages/TestPageHost.h"
-#include "render/PdfFiles.h"
 #include "pages/FirstFitPage.h"
+#include "render/PdfFiles.h"
 #include "workflows/FirstFit.h"
 #include "workflows/Fluo.h"
 
