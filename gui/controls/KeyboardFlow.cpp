@@ -213,7 +213,9 @@ bool TEnterAsTab::eventFilter(QObject* watched, QEvent* event) {
         QWidget* park = PageOf(widget);
         if (!park) park = widget->window();
         park->setFocus(Qt::TabFocusReason);
-        if (QApplication::focusWidget() != park) return QObject::eventFilter(watched, event);
+        // The window's own focus, whether or not the window is active again yet: a question
+        // box hands the activation back only later, as the window manager gets to it.
+        if (park->window()->focusWidget() != park) return QObject::eventFilter(watched, event);
         if (QWidget* next = decision->Next()) {
           next->setFocus(Qt::TabFocusReason);
           return QObject::eventFilter(watched, event);

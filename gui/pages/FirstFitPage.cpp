@@ -320,6 +320,8 @@ void TFirstFitPage::BuildEye(TEye id, QWidget* column) {
   tearRow->addWidget(NewLabel(QStringLiteral("Tränenlinse"), box));
   tearRow->addWidget(eye.EditFitTearLens);
   tearRow->addStretch(1);
+  // Beside the copy button, both narrow: the row widens no column of the box.
+  for (QPushButton* b : {eye.BtnFitToTrial, copy}) b->setProperty("quonRole", QStringLiteral("narrow"));
   tearRow->addWidget(eye.BtnFitToTrial);
   tearRow->addWidget(copy);
   auto* restRow = new QHBoxLayout;

@@ -166,10 +166,12 @@ void TRecordActions::JoinSitting(TRecordActions& firstFit, TRecordActions& presc
   firstFit.sitting_ = &prescriptionLens;
   prescriptionLens.sitting_ = &firstFit;
   // One reference for the window: whatever changes it on one page shows on the other.
-  for (auto [from, to] : {std::pair{&firstFit, &prescriptionLens}, std::pair{&prescriptionLens, &firstFit}})
-    connect(from->patient_, &QLineEdit::textChanged, to->patient_, [to](const QString& text) {
-      if (to->patient_->text() != text) to->patient_->setText(text);
+  for (const auto& pair : {std::pair{&firstFit, &prescriptionLens}, std::pair{&prescriptionLens, &firstFit}}) {
+    QLineEdit* to = pair.second->patient_;
+    connect(pair.first->patient_, &QLineEdit::textChanged, to, [to](const QString& text) {
+      if (to->text() != text) to->setText(text);
     });
+  }
   prescriptionLens.patient_->setText(firstFit.patient_->text());
 }
 

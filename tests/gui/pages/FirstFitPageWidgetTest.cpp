@@ -401,6 +401,19 @@ TEST_F(FirstFitPage, EnterAfterAnEyesLastInputGoesToAShownProposal) {
   EXPECT_TRUE(messages.log.empty());
 }
 
+// A question that leaving the last input asks takes the window's activation, and the
+// window manager hands it back only later: Enter still goes on to the left eye, where the
+// keyboard is once the window is active again.
+TEST_F(FirstFitPage, EnterGoesOnAfterAQuestionThatTookTheActivation) {
+  messages.answers = {false};  // "Nein" to the prism question
+  messages.whileShown = [](const ScriptedMessages::Entry&) { QApplication::setActiveWindow(nullptr); };
+  EnterEye(u"RA"_s, {u"7,80"_s, u"7,60"_s, u"0"_s, u"0,45"_s, u"11,1"_s}, {u"-3"_s, u"-2,25"_s, u"180"_s, u"12"_s});
+  ASSERT_EQ(messages.Texts(Kind::Confirm).size(), 1u);
+  ASSERT_TRUE(ShowActive(form.get()));
+  EXPECT_EQ(FocusedName(), u"LAEditFitRfl"_s);
+  EXPECT_TRUE(Shown(u"RAGroupBoxFit"_s));
+}
+
 TEST_F(FirstFitPage, TabWalksTheInputsThenTheResultBoxesInReadingOrder) {
   const char* order[] = {"RAEditFitHSA", "LAEditFitRfl"};
   EXPECT_EQ(Field(QString::fromUtf8(order[0]))->nextInFocusChain()->objectName(), QString::fromUtf8(order[1]));
