@@ -143,6 +143,7 @@ void TFluoView::Refresh() {
   }
   fNone->setText(fLayer ? QString() : Q(workflows::firstfit::NoResultAccount(fRightEye)));
   fNone->setVisible(!fLayer);
+  fCanvas->setVisible(fLayer.has_value());
   fCanvas->Show(Shown());
   fCanvas->setAccessibleDescription(Text());
 }
