@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QuonCalc.h"
+#include "workflows/Common.h"
 #include "workflows/Converters.h"
 
 namespace cli {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include "TestLocale.h"
 
@@ -12,5 +13,9 @@ int main(int argc, char** argv) {
   UseTestLocale();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // The threads Qt's image work started end here, before LeakSanitizer stops the process's
+  // threads to look for leaks: one ending meanwhile would end its look.
+  QThreadPool::globalInstance()->waitForDone();
+  return result;
 }

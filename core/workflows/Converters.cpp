@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "workflows/Common.h"
+
 namespace workflows::convert {
 
 CylLeave CylinderLeft(std::string_view cylText) {

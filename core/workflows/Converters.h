@@ -10,7 +10,6 @@
 
 #include "engine/CalculationTORIC.h"
 #include "fields/OrvekValue.h"
-#include "workflows/Common.h"
 
 namespace workflows::convert {
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "app/Glyphs.h"
-#include "controls/PageHost.h"
 
 class QObject;
 class QWidget;

@@ -1,7 +1,6 @@
 #include "pages/FluoView.h"
 
 #include <QFont>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>

@@ -25,7 +25,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
-#include <QString>
 #include <QStringList>
 
 #include "engine/TearLayer.h"

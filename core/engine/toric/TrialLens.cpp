@@ -2,7 +2,6 @@
 // corrected by the measured rotation of the trial lens.
 
 #include <string>
-#include <vector>
 
 #include "engine/toric/Steps.h"
 

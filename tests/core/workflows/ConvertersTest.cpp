@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "workflows/Common.h"
+
 namespace {
 
 using namespace workflows::convert;
