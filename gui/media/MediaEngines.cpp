@@ -18,9 +18,9 @@
 namespace {
 
 // Whether the player, right after opening a file, can play it. The FFmpeg player of Qt
-// 6.4 opens a local file at once and reports a file it cannot read as an error; it also
-// divides by the video's frame rate while drawing, so a video whose frame rate could not
-// be read (a file cut short) must not be played: it would end the program.
+// 6.4 opens a local file at once and reports a file it cannot read as an error; its
+// picture thread divides by the video's frame rate, so a video whose frame rate could not
+// be read (a file cut short) must never reach a picture: it would end the program.
 bool Playable(const QMediaPlayer& player) {
   if (player.error() != QMediaPlayer::NoError || player.mediaStatus() == QMediaPlayer::InvalidMedia) return false;
   if (player.hasVideo() && !(player.metaData().value(QMediaMetaData::VideoFrameRate).toReal() > 0)) return false;
@@ -34,7 +34,6 @@ class TQtVideoEngine final : public TVideoEngine {
     fPicture->setObjectName(QStringLiteral("VideoAVI"));
     fPicture->setAspectRatioMode(Qt::KeepAspectRatio);
     fPlayer->setObjectName(QStringLiteral("MediaPlayer1"));
-    fPlayer->setVideoOutput(fPicture);
     // The FFmpeg player of Qt 6.4 crashes when given a sound output without a device
     // (no sound server): sound only where there is a device to play it.
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -62,9 +61,16 @@ class TQtVideoEngine final : public TVideoEngine {
   }
   QWidget* Picture() const override { return fPicture; }
   bool Open(const QString& file) override {
+    // The file is opened without a picture, so no picture thread starts before the check;
+    // the picture joins only a file that passed it.
+    fPlayer->setVideoOutput(nullptr);
     fPlayer->setSource(QUrl::fromLocalFile(file));
     fOpen = Playable(*fPlayer);
-    if (!fOpen) fPlayer->setSource(QUrl());
+    if (fOpen) {
+      fPlayer->setVideoOutput(fPicture.data());
+    } else {
+      fPlayer->setSource(QUrl());
+    }
     return fOpen;
   }
   void Play() override { fPlayer->play(); }

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -272,6 +273,40 @@ TEST_F(VideoDlgTest, AnUnplayableVideoIsReportedAndTheDialogStaysUsable) {
     EXPECT_EQ(State(), TState::Playing);
     dlg->FormClose();
   }
+}
+
+// Qt 6.4's FFmpeg player divides by the frame rate in its picture thread; a thread
+// started for a file without one ends the program when it draws, depending on timing.
+// Its own log says when that thread starts.
+TEST_F(VideoDlgTest, AVideoWithoutAFrameRateNeverStartsAPictureThread) {
+  REQUIRE_BACKEND();
+  static QStringList started;
+  started.clear();
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.multimedia.ffmpeg.videoRenderer.debug=true"));
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (context.category && qstrcmp(context.category, "qt.multimedia.ffmpeg.videoRenderer") == 0 &&
+        text.contains(QLatin1String("starting video renderer")))
+      started << text;
+  });
+  const QByteArray good = mediatest::ReadAll(mediatest::OneSecondVideo());
+
+  SetCopiedFilm(QStringLiteral("QUON_Geometrie.wmv"), good.left(4000));
+  dlg->FormActivate();
+  QTest::qWait(200);
+  const qsizetype afterBrokenFile = started.size();
+  dlg->FormClose();
+
+  SetCopiedFilm(QStringLiteral("QUON_Razerid.wmv"));
+  dlg->FormActivate();
+  QTest::qWait(200);
+  const qsizetype afterGoodFile = started.size();
+  dlg->FormClose();
+
+  qInstallMessageHandler(previous);
+  QLoggingCategory::setFilterRules(QString());
+  if (afterGoodFile == 0) GTEST_SKIP() << "the media backend is not Qt's FFmpeg player";
+  EXPECT_EQ(afterBrokenFile, 0);
+  EXPECT_EQ(afterGoodFile, 1);
 }
 
 TEST_F(VideoDlgTest, AVideoCutShortNearItsEndPlaysWhatIsThere) {
