@@ -417,17 +417,21 @@ TearLayer::TearLayer(const TearLayerInput& input) : fInput(input) {
     fSteepProfile[i] = {Store(rho), Store((lift - s.Gap(rho, 0)) * kUmPerMm)};
   }
 
-  // The reading.
-  if (fSmallest.mm <= kCentralZoneRadius && fZoneThickestUm - fLiftUm >= kEvenWithin) {
+  // The reading. Within the optic zone: how far the flat meridian's layer rises above the
+  // centre, and how far the steep meridian's stands above the flat one's. A lens touching
+  // only in the centre rises in the flat meridian too; one lying along the flat meridian and
+  // standing off only along the steep one bears in a band.
+  double flatRise = 0.0;
+  double apart = 0.0;
+  for (int i = 0; i <= kProfileSteps && fFlatProfile[i].mm <= fBandFrom; ++i) {
+    flatRise = std::max(flatRise, fFlatProfile[i].um - fLiftUm);
+    apart = std::max(apart, fSteepProfile[i].um - fFlatProfile[i].um);
+  }
+  if (fSmallest.mm <= kCentralZoneRadius && flatRise >= kEvenWithin) {
     fReading.centre = CentreReading::CentralTouch;
   } else if (fLiftUm - fZoneThinnestUm >= kEvenWithin) {
     fReading.centre = CentreReading::CentralPooling;
   } else {
-    // Even along the centre, but across the optic zone the steep meridian may stand apart
-    // from the flat one: the lens bears in a band along the flat meridian.
-    double apart = 0.0;
-    for (int i = 0; i <= kProfileSteps; ++i)
-      if (fFlatProfile[i].mm <= fBandFrom) apart = std::max(apart, fSteepProfile[i].um - fFlatProfile[i].um);
     fReading.centre = apart >= kEvenWithin ? CentreReading::FlatMeridianBand : CentreReading::Parallel;
   }
   fReading.lowEdge = fEdge && fEdge->um < kLowEdgeBelow;

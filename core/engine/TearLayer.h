@@ -166,8 +166,9 @@ struct Clearance {
 // The one-line reading of the picture.
 enum class CentreReading : std::uint8_t {
   Parallel,          // "Parallel": none of those below
-  CentralTouch,      // "Zentrale Auflage": touch within kCentralZoneRadius and the optic zone
-                     // rising at least kEvenWithin above the centre
+  CentralTouch,      // "Zentrale Auflage": touch within kCentralZoneRadius and the layer
+                     // along the flat meridian rising at least kEvenWithin above the centre
+                     // within the optic zone
   CentralPooling,    // "Zentral freier Sitz": the centre at least kEvenWithin above the
                      // thinnest part of the optic zone
   FlatMeridianBand,  // "Bandförmige Auflage im flachen Meridian": even along the centre, but

@@ -200,6 +200,12 @@ TEST(TearLayer, PatternsPractitionersKnow) {
   for (size_t i = 1; i < flat.size(); ++i) EXPECT_LT(flat[i].um, steep[i].um) << flat[i].mm;
   EXPECT_EQ(wtr.Read().centre, CentreReading::FlatMeridianBand);
   EXPECT_EQ(fluo::ReadingText(wtr.Read()), "Bandförmige Auflage im flachen Meridian");
+  // The same band with its least clearance in the centre: still a band, as the flat
+  // meridian does not rise (a central touch would call for a steeper lens).
+  const TearLayer alongFlat(Eye(7.90, 7.45, 0, 0.3, 7.95, 7.95, 0.3, 9.6, 0.10));
+  EXPECT_LE(alongFlat.Smallest().mm, fluo::kCentralZoneRadius);
+  EXPECT_LT(At(alongFlat, 3.5, 0), fluo::kVisibleFrom);
+  EXPECT_EQ(alongFlat.Read().centre, CentreReading::FlatMeridianBand);
 
   // A lens flatter than the cornea: dark centre, the layer rising towards the periphery.
   const TearLayer flatLens(Eye(7.80, 7.80, 0, 0.3, 8.20, 8.20, 0, 9.6, 0.10));
