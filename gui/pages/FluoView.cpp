@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "controls/EyeNames.h"
+#include "controls/KeyboardFlow.h"
 #include "controls/OrvekEdit.h"
 #include "controls/RangeReport.h"
 #include "controls/SettledButton.h"
@@ -52,6 +53,8 @@ TFluoView::TFluoView(QWidget* window, TMessages& messages, const QString& name, 
   setWindowTitle(title);
   setModal(false);
   setAccessibleName(title);
+  // Enter moves on between its fields as it does in the window.
+  new TEnterAsTab(this);
   auto* layout = new QVBoxLayout(this);
   QLabel* heading = NewLabel(title, this, name + QStringLiteral("Title"));
   QFont bold = heading->font();

@@ -118,6 +118,7 @@ TEST_F(FluoView, AssumptionCountsAtOnce) {
   EXPECT_EQ(view->Shown()->Input().edge.lift, 0.0);  // before the field is left
   EXPECT_TRUE(view->Text().contains(u"Annahme: Randabhebung 0,00 mm"_s));
   QTest::keyClick(lift, Qt::Key_Return);
+  EXPECT_EQ(FocusedName(), u"LAEditFluoBand"_s);  // Enter moves on as in the window
   TOrvekEdit* band = Field(u"LAEditFluoBand"_s);
   band->setFocus();
   band->selectAll();
