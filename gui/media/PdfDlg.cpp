@@ -50,7 +50,7 @@ TFormPDF::~TFormPDF() {
   fAcroPDF1.reset();
 }
 
-int TFormPDF::ShowModal() { return exec(); }
+int TFormPDF::ShowModal() { return media::ShowModalOver(*this, fMainWindow); }
 
 void TFormPDF::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

@@ -1,5 +1,6 @@
 #include "media/Placement.h"
 
+#include <QDialog>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +14,12 @@ void PlaceOver(QWidget& dialog, const QWidget* mainWindow) {
   QRect frame = dialog.frameGeometry();
   frame.moveCenter(owner->frameGeometry().center());
   dialog.move(frame.topLeft());
+}
+
+int ShowModalOver(QDialog& dialog, QWidget* mainWindow) {
+  const int result = dialog.exec();
+  if (mainWindow) mainWindow->window()->activateWindow();
+  return result;
 }
 
 }  // namespace media

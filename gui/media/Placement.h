@@ -1,6 +1,7 @@
 #pragma once
 // Placement of the material dialogs over the main window.
 
+class QDialog;
 class QWidget;
 
 namespace media {
@@ -9,5 +10,9 @@ namespace media {
 // for it). Called while the dialog is being shown; a null `mainWindow` leaves the dialog
 // where the platform puts it.
 void PlaceOver(QWidget& dialog, const QWidget* mainWindow);
+
+// Shows `dialog` modally; once it is closed the keyboard goes back to `mainWindow` (when
+// given), as after a message box, whatever window the platform would activate next.
+int ShowModalOver(QDialog& dialog, QWidget* mainWindow);
 
 }  // namespace media

@@ -121,7 +121,7 @@ void TFormVideo::SetFilm(const QString& value) {
     fFilm = value.isEmpty() ? QString() : QDir::current().filePath(value);
 }
 
-int TFormVideo::ShowModal() { return exec(); }
+int TFormVideo::ShowModal() { return media::ShowModalOver(*this, fMainWindow); }
 
 void TFormVideo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
