@@ -2,10 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFont>
 #include <QHBoxLayout>
-#include <QHideEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,18 +16,8 @@
 
 TAccountView::TAccountView(QWidget* window, const QString& name, const QString& title, const QString& spoken,
                            TLines lines)
-    : QDialog(window), fLines(std::move(lines)) {
-  setObjectName(name);
-  setWindowTitle(title);
-  setModal(false);
-  setAccessibleName(title);
-  auto* layout = new QVBoxLayout(this);
-  // The title also inside the window: not every desktop shows the window's own.
-  QLabel* heading = NewLabel(title, this, name + QStringLiteral("Title"));
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  layout->addWidget(heading);
+    : TSideWindow(window, name, title), fLines(std::move(lines)) {
+  QVBoxLayout* layout = Column();
   fText = new QPlainTextEdit(this);
   fText->setObjectName(name + QStringLiteral("Text"));
   fText->setReadOnly(true);
@@ -59,16 +46,9 @@ TAccountView::TAccountView(QWidget* window, const QString& name, const QString& 
   resize(760, 440);
 }
 
-void TAccountView::Open() {
-  const bool wasOpen = isVisible();
-  show();
-  if (!wasOpen) {
-    Refresh();
-    fText->moveCursor(QTextCursor::Start);
-    fText->setFocus(Qt::OtherFocusReason);
-  }
-  raise();
-  activateWindow();
+void TAccountView::FocusOnOpening() {
+  fText->moveCursor(QTextCursor::Start);
+  fText->setFocus(Qt::OtherFocusReason);
 }
 
 void TAccountView::Refresh() {
@@ -89,12 +69,6 @@ QString TAccountView::Text() const {
     text += Q(line);
   }
   return text;
-}
-
-void TAccountView::hideEvent(QHideEvent* event) {
-  QDialog::hideEvent(event);
-  // The page's window takes the keyboard back, on the control that had it.
-  if (!event->spontaneous() && parentWidget()) parentWidget()->window()->activateWindow();
 }
 
 QPushButton* NewAccountButton(QWidget* parent, const QString& name, const QString& spoken, bool rightEye,

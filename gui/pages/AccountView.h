@@ -5,17 +5,18 @@
 // window follows the result (Refresh). Escape closes it and hands the keyboard back to the
 // page, where it was.
 
-#include <QDialog>
 #include <QString>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "controls/SideWindow.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
-class TAccountView : public QDialog {
+class TAccountView : public TSideWindow {
   Q_OBJECT
 
  public:
@@ -26,15 +27,13 @@ class TAccountView : public QDialog {
   // title: what the account is of, for which eye; spoken: the text's accessible name.
   TAccountView(QWidget* window, const QString& name, const QString& title, const QString& spoken, TLines lines);
 
-  // Shows the window with the present account, or raises it when it is open.
-  void Open();
   // The account may have changed: an open window shows the present one.
-  void Refresh();
+  void Refresh() override;
   // The text shown, one line of the account a line.
   QString Text() const;
 
  protected:
-  void hideEvent(QHideEvent* event) override;
+  void FocusOnOpening() override;
 
  private:
   TLines fLines;

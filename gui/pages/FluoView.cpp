@@ -1,8 +1,6 @@
 #include "pages/FluoView.h"
 
-#include <QFont>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -48,19 +46,10 @@ class TFluoCanvas : public QWidget {
 
 TFluoView::TFluoView(QWidget* window, TMessages& messages, const QString& name, const QString& prefix,
                      const QString& title, bool rightEye, TSource source)
-    : QDialog(window), fMessages(messages), fSource(std::move(source)), fRightEye(rightEye) {
-  setObjectName(name);
-  setWindowTitle(title);
-  setModal(false);
-  setAccessibleName(title);
+    : TSideWindow(window, name, title), fMessages(messages), fSource(std::move(source)), fRightEye(rightEye) {
   // Enter moves on between its fields as it does in the window.
   new TEnterAsTab(this);
-  auto* layout = new QVBoxLayout(this);
-  QLabel* heading = NewLabel(title, this, name + QStringLiteral("Title"));
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  layout->addWidget(heading);
+  QVBoxLayout* layout = Column();
   fNone = NewLabel(QString(), this, name + QStringLiteral("None"));
   fNone->setWordWrap(true);
   layout->addWidget(fNone);
@@ -123,16 +112,7 @@ void TFluoView::TakeEdge(TOrvekEdit* field, bool leaving) {
   Refresh();
 }
 
-void TFluoView::Open() {
-  const bool wasOpen = isVisible();
-  show();
-  if (!wasOpen) {
-    Refresh();
-    fClose->setFocus(Qt::OtherFocusReason);
-  }
-  raise();
-  activateWindow();
-}
+void TFluoView::FocusOnOpening() { fClose->setFocus(Qt::OtherFocusReason); }
 
 void TFluoView::Refresh() {
   if (!isVisible()) return;
@@ -157,12 +137,6 @@ QString TFluoView::Text() const {
   for (const std::string* line : {&t.refusal, &t.reading, &t.apical, &t.smallest, &t.edge, &t.stop, &t.assumption})
     if (!line->empty()) lines << Q(*line);
   return lines.join(QLatin1Char('\n'));
-}
-
-void TFluoView::hideEvent(QHideEvent* event) {
-  QDialog::hideEvent(event);
-  // The page's window takes the keyboard back, on the control that had it.
-  if (!event->spontaneous() && parentWidget()) parentWidget()->window()->activateWindow();
 }
 
 QPushButton* NewFluoButton(QWidget* parent, const QString& name, bool rightEye, TFluoView* view) {

@@ -6,12 +6,12 @@
 // the eye shows none. Only an open window computes its picture. Escape closes it and hands
 // the keyboard back to the page, where it was.
 
-#include <QDialog>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+#include "controls/SideWindow.h"
 #include "engine/TearLayer.h"
 
 class QLabel;
@@ -20,7 +20,7 @@ class TFluoCanvas;
 class TMessages;
 class TOrvekEdit;
 
-class TFluoView : public QDialog {
+class TFluoView : public TSideWindow {
   Q_OBJECT
 
  public:
@@ -35,10 +35,8 @@ class TFluoView : public QDialog {
   TFluoView(QWidget* window, TMessages& messages, const QString& name, const QString& prefix, const QString& title,
             bool rightEye, TSource source);
 
-  // Shows the window with the present picture, or raises it when it is open.
-  void Open();
   // The proposal may have changed: an open window shows the present picture.
-  void Refresh();
+  void Refresh() override;
   // The assumption set in the window.
   fluo::EdgeLift Edge() const { return fEdge; }
   // The assumption's defaults again (the next patient).
@@ -49,7 +47,7 @@ class TFluoView : public QDialog {
   QString Text() const;
 
  protected:
-  void hideEvent(QHideEvent* event) override;
+  void FocusOnOpening() override;
 
  private:
   // An assumption field typed or left: a value in its range counts at once.
