@@ -62,18 +62,6 @@ class RefitPage : public OnePageTest<TRefitPage, kPageRefit> {
     return FocusedName();
   }
 
-  // Chooses an item of a list as a click into the open list does.
-  void Choose(const QString& name, const QString& item) {
-    auto* list = form->FindControl<QComboBox>(name);
-    ASSERT_NE(list, nullptr) << name.toStdString();
-    list->setFocus();
-    QApplication::processEvents();
-    const int index = list->findText(item);
-    ASSERT_GE(index, 0) << item.toStdString();
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-    QApplication::processEvents();
-  }
   void Click(const QString& name) {
     auto* b = form->FindControl<QAbstractButton>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -97,6 +99,18 @@ class OnePageTest : public ::testing::Test {
   }
   // Types a value into a field and leaves it with Enter.
   void Type(const QString& name, const QString& text) { TypeAndEnter(Field(name), text); }
+  // Chooses an item of a list as a click into the open list does.
+  void Choose(const QString& name, const QString& item) {
+    auto* list = form->FindControl<QComboBox>(name);
+    ASSERT_NE(list, nullptr) << name.toStdString();
+    list->setFocus();
+    QApplication::processEvents();
+    const int index = list->findText(item);
+    ASSERT_GE(index, 0) << item.toStdString();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    QApplication::processEvents();
+  }
 
   ScriptedMessages messages;
   std::unique_ptr<TTestPageHost> form;

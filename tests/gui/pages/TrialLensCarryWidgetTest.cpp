@@ -71,18 +71,6 @@ class TrialLensCarry : public OnePageTest<TRefitPage, kPageRefit> {
     QApplication::processEvents();
   }
 
-  // Chooses an item of a list as a click into the open list does.
-  void Choose(const QString& name, const QString& item) {
-    auto* list = form->FindControl<QComboBox>(name);
-    ASSERT_NE(list, nullptr) << name.toStdString();
-    list->setFocus();
-    QApplication::processEvents();
-    const int index = list->findText(item);
-    ASSERT_GE(index, 0) << item.toStdString();
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-    QApplication::processEvents();
-  }
   // Types into whatever has the focus and leaves it with Enter; a list takes the text as
   // its keyboard search.
   void Key(const QString& text) {
