@@ -17,14 +17,6 @@ namespace {
 
 using namespace pdf_files;
 
-std::vector<std::string> FitArgs(std::vector<std::string> extra = {}) {
-  std::vector<std::string> a{"fit",   "--rfl", "7.80",  "--rst", "7.60", "--aflm", "0",
-                             "--ecc", "0.45",  "--hhd", "11.5",  "--sph", "-3.00", "--cyl",
-                             "-1.00", "--axis", "180",  "--hsa", "12"};
-  a.insert(a.end(), extra.begin(), extra.end());
-  return a;
-}
-
 // The "tearLayer" object of a JSON output, from its key to its closing brace.
 std::string TearLayerObject(const std::string& json) {
   const auto from = json.find("\"tearLayer\": {");
