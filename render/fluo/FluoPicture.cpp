@@ -256,11 +256,15 @@ void PaintProfile(QPainter& p, const TearLayer& layer, FluoDrawing& drawn, char 
   }
   Label(p, QStringLiteral("µm"), QPointF(plot.left() - 5, plot.top() - 4), Qt::AlignRight | Qt::AlignBottom, kInk,
         kLabelPx);
+  // The unit stands at the axis's end; a number that would run into it is left out.
+  const QFontMetricsF labelMetrics(Font(kLabelPx), p.device());
+  const double unitLeft = plot.right() - labelMetrics.horizontalAdvance(QStringLiteral("mm")) - 2;
   for (int mm = 0; mm <= static_cast<int>(std::floor(xTop)) && mm <= 20; ++mm) {
     p.setPen(QPen(kInk, 0.8));
     p.drawLine(QPointF(X(mm), plot.bottom()), QPointF(X(mm), plot.bottom() + 3));
-    Label(p, Fixed(mm, 0, separator), QPointF(X(mm), plot.bottom() + 4), Qt::AlignHCenter | Qt::AlignTop, kInk,
-          kLabelPx);
+    const QString number = Fixed(mm, 0, separator);
+    if (X(mm) + labelMetrics.horizontalAdvance(number) / 2 > unitLeft) continue;
+    Label(p, number, QPointF(X(mm), plot.bottom() + 4), Qt::AlignHCenter | Qt::AlignTop, kInk, kLabelPx);
   }
   Label(p, QStringLiteral("mm"), QPointF(plot.right(), plot.bottom() + 4), Qt::AlignRight | Qt::AlignTop, kInk,
         kLabelPx);
