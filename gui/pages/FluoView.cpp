@@ -94,20 +94,25 @@ void TFluoView::ShowEdge() {
 }
 
 void TFluoView::ResetEdge() {
-  fEdge = fluo::EdgeLift{};
+  fEdge = fAssumed = fluo::EdgeLift{};
   ShowEdge();
   Refresh();
 }
 
 void TFluoView::TakeEdge(TOrvekEdit* field, bool leaving) {
-  double& value = field == fLift ? fEdge.lift : fEdge.band;
+  const bool lift = field == fLift;
+  double& shown = lift ? fEdge.lift : fEdge.band;
+  double& assumed = lift ? fAssumed.lift : fAssumed.band;
   const std::optional<double> typed = orvek::StringToFloat(field->text().toStdString());
   const std::optional<double> rounded = typed ? orvek::RoundToStep(*typed, field->RoundIt()) : std::nullopt;
   if (rounded && !orvek::IsOutOfRange(*rounded, field->MinValue(), field->MaxValue())) {
-    value = *rounded;
-  } else if (leaving) {
-    // An empty or refused field shows the value the picture still assumes.
-    field->setText(LocaleFixed(value, field->Digits()));
+    shown = *rounded;
+    if (leaving) assumed = shown;
+  } else {
+    // While the text is no value in its range the picture keeps the assumption as last
+    // left, not a value passed on the way ("0" of "0,4"); a field left so shows it again.
+    shown = assumed;
+    if (leaving) field->setText(LocaleFixed(assumed, field->Digits()));
   }
   Refresh();
 }

@@ -57,7 +57,8 @@ class TFluoView : public TSideWindow {
   TMessages& fMessages;
   TSource fSource;
   bool fRightEye;
-  fluo::EdgeLift fEdge;
+  fluo::EdgeLift fEdge;     // the picture's: a value in range as typed
+  fluo::EdgeLift fAssumed;  // as the fields were last left
   std::optional<fluo::TearLayer> fLayer;
   TFluoCanvas* fCanvas = nullptr;
   QLabel* fNone = nullptr;

@@ -136,6 +136,18 @@ TEST_F(FluoView, AssumptionCountsAtOnce) {
             u"Der angegebene Wert für [Randzone] ist außerhalb des zulässigen Bereichs von 0,20 bis 2,00"_s);
   EXPECT_EQ(view->Edge().band, 1.2);
   EXPECT_EQ(view->Shown()->Input().edge.band, 1.2);
+
+  // "2,5" passes through 2,0, in range, on its way: refused, it leaves the assumption as
+  // it was left before, in the picture and in the field.
+  band->setFocus();
+  band->selectAll();
+  QTest::keyClicks(band, u"2,5"_s);
+  EXPECT_EQ(view->Shown()->Input().edge.band, 1.2);  // while typed
+  QTest::keyClick(band, Qt::Key_Tab);
+  EXPECT_EQ(messages.Texts(ScriptedMessages::Kind::Error).size(), 2u);
+  EXPECT_EQ(view->Edge().band, 1.2);
+  EXPECT_EQ(view->Shown()->Input().edge.band, 1.2);
+  EXPECT_EQ(Text(u"LAEditFluoBand"_s), u"1,2"_s);
 }
 
 // Escape closes the window and the keyboard goes back to the page, where it was.
