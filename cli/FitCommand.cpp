@@ -104,7 +104,8 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
     eyeRecord->tearLayer = tearLayer;
     WriteRecord(context, *recordRequest, fitting);
   }
-  if (picturePath && tearLayer) {
+  if (picturePath) {
+    if (!tearLayer) throw Failure{kExitCheck, "Zu diesem Vorschlag gibt es kein Fluo-Bild; es wurde nicht gespeichert."};
     if (!context.pictureWriter || !*context.pictureWriter)
       throw Failure{kExitFile, "Das Fluo-Bild (--fluo) ist in dieser Ausgabe von quon-calc nicht verfügbar."};
     if (const auto message = (*context.pictureWriter)(*tearLayer, *picturePath, sep))

@@ -166,8 +166,10 @@ std::optional<std::string> SaveFileAtomically(const std::string& path, std::stri
   if (lstat(path.c_str(), &existing) == 0) {
     if (S_ISLNK(existing.st_mode)) {
       std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
-      if (!resolved)
-        return "Die symbolische Verknüpfung " + Quoted(path) + " lässt sich nicht auflösen: " + SystemErrorText(errno);
+      if (!resolved) {
+        const int error = errno;
+        return "Die symbolische Verknüpfung " + Quoted(path) + " lässt sich nicht auflösen: " + SystemErrorText(error);
+      }
       target = resolved.get();
       if (stat(target.c_str(), &existing) != 0) return CannotWrite(path, errno);
     }
@@ -186,7 +188,10 @@ std::optional<std::string> SaveFileAtomically(const std::string& path, std::stri
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return "Im Ordner " + ShownFolder(folder) + " lässt sich keine Datei anlegen: " + SystemErrorText(errno);
+  if (fd < 0) {
+    const int error = errno;  // before the folder's name, which may ask the system again
+    return "Im Ordner " + ShownFolder(folder) + " lässt sich keine Datei anlegen: " + SystemErrorText(error);
+  }
 
   // The file replaced keeps its permissions and, where the system allows it, its owner.
   if (exists) {
@@ -207,10 +212,14 @@ std::optional<std::string> SaveFileAtomically(const std::string& path, std::stri
     close(fd);
     return fail("Die Datei " + Quoted(path) + " konnte nicht vollständig geschrieben werden: ", error);
   }
-  if (close(fd) != 0)
-    return fail("Die Datei " + Quoted(path) + " konnte nicht vollständig geschrieben werden: ", errno);
-  if (rename(temporary.c_str(), target.c_str()) != 0)
-    return fail("Die fertige Datei ließ sich nicht unter dem Namen " + Quoted(path) + " ablegen: ", errno);
+  if (close(fd) != 0) {
+    const int error = errno;
+    return fail("Die Datei " + Quoted(path) + " konnte nicht vollständig geschrieben werden: ", error);
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    return fail("Die fertige Datei ließ sich nicht unter dem Namen " + Quoted(path) + " ablegen: ", error);
+  }
 
   // The new name on the disk too; the file is complete either way.
   const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
