@@ -36,6 +36,9 @@ constexpr std::array<double, 6> kAccountPt{7.0, 6.5, 6.0, 5.5, 5.0, 4.5};
 // Room of the parts (millimetres).
 constexpr double kColumnGapMm = 8.0;
 constexpr double kDiagramMm = 34.0;
+// The fluorescein picture at most as wide as an eye's column on an A4 page, also where a
+// page is laid out wider to be drawn smaller: so it shrinks with the page.
+constexpr double kFluoMaxMm = (210.0 - 2 * kMarginMm - kColumnGapMm) / 2;
 constexpr double kGapMm = 3.0;
 constexpr double kOrderPadMm = 1.5;
 constexpr double kPartGapMm = 6.0;  // between the parts of one page
@@ -259,13 +262,11 @@ double WriteEye(const Sheet& s, const FittingRecord& record, const RecordPart& p
   if (eye->tearLayer) {
     y += gap;
     y += SectionTitle(s, "Fluo-Bild (Simulation)", x, y, width);
-    const double height = width * fluo::kPictureHeight / fluo::kPictureWidth;
-    if (s.Painting()) {
-      QPainter& p = s.Painter();
-      p.save();
-      fluo::PaintFluoPicture(p, QRectF(x, y, width, height), fluo::TearLayer(*eye->tearLayer), record.separator);
-      p.restore();
-    }
+    const double pictureWidth = std::min(width, s.Mm(kFluoMaxMm));
+    const double height = pictureWidth * fluo::kPictureHeight / fluo::kPictureWidth;
+    if (s.Painting())
+      fluo::PaintFluoPicture(s.Painter(), QRectF(x, y, pictureWidth, height), fluo::TearLayer(*eye->tearLayer),
+                             record.separator);
     y += height;
   }
 

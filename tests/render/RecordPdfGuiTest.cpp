@@ -100,15 +100,15 @@ TEST_P(RecordText, HoldsEachEyesInputsResultOrderAndAccount) {
 INSTANTIATE_TEST_SUITE_P(Records, RecordText, ::testing::ValuesIn(record_cases::Cases()),
                          [](const auto& row) { return row.param.name; });
 
-// A record whose accounts would fill pages and whose advice runs over several lines, with a
-// patient reference that does not break.
-record::FittingRecord Overfull() {
+// A record whose accounts of `lines` lines would fill pages and whose advice runs over
+// several lines, with a patient reference that does not break; both eyes with their pictures.
+record::FittingRecord Overfull(int lines = 150) {
   record::FittingRecord r = record_cases::Cases().at(1).record;
   r.patient = std::string(60, 'W');
   record::RecordPart& part = r.parts.at(0);
   for (auto* eye : {&*part.right, &*part.left}) {
     const std::string side = eye == &*part.right ? "rechten" : "linken";
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < lines; ++i)
       eye->account.push_back("Zeile " + std::to_string(i) + ": " + std::string(40, 'x') + " und noch mehr Worte");
     eye->account.push_back("Letzte Zeile des " + side + " Auges");
     for (int i = 0; i < 4; ++i)
@@ -121,6 +121,18 @@ record::FittingRecord Overfull() {
 }
 
 TEST(RecordPage, NothingIsCutOffHoweverLongTheAccount) {
+  // A page drawn smaller to fit draws its pictures smaller too.
+  for (const int lines : {150, 300}) {
+    SCOPED_TRACE(lines);
+    const record::FittingRecord r = Overfull(lines);
+    ASSERT_TRUE(r.parts.at(0).right->tearLayer && r.parts.at(0).left->tearLayer);
+    ScratchFolder folder;
+    QPdfWriter writer(QString::fromStdString((folder.Path() / "pictures.pdf").string()));
+    record::SetUpRecordPage(writer);
+    QPainter painter(&writer);
+    const QRectF used = record::PaintFittingRecord(painter, r);
+    EXPECT_LE(used.bottom(), writer.height());
+  }
   const record::FittingRecord r = Overfull();
   ScratchFolder folder;
   const fs::path file = folder.Path() / "overfull.pdf";
