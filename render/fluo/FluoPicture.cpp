@@ -155,7 +155,6 @@ void PaintMap(QPainter& p, const TearLayer& layer, FluoDrawing& drawn, char sepa
   const QPointF centre = square.center();
   const double lensRadius = layer.LensRadius();
   const double perMm = lensRadius > 0 ? square.width() / 2 / (lensRadius * kMapFieldPerLens) : 0.0;
-  drawn.map = square;
   drawn.centre = centre;
   drawn.perMm = perMm;
 
@@ -214,9 +213,8 @@ void PaintMap(QPainter& p, const TearLayer& layer, FluoDrawing& drawn, char sepa
         kLabelPx);
 }
 
-void PaintProfile(QPainter& p, const TearLayer& layer, FluoDrawing& drawn, char separator) {
+void PaintProfile(QPainter& p, const TearLayer& layer, char separator) {
   const QRectF plot = kPlot;
-  drawn.profile = plot;
   const double xTop = layer.LensRadius();
   double largest = 0.0;
   for (const auto* profile : {&layer.FlatProfile(), &layer.SteepProfile()})
@@ -344,17 +342,20 @@ FluoDrawing PaintFluoPicture(QPainter& p, const QRectF& target, const TearLayer&
   FluoDrawing drawn;
   const double scale = std::min(target.width() / kPictureWidth, target.height() / kPictureHeight);
   if (!(scale > 0) || !std::isfinite(scale)) return drawn;
+  // The picture's own coordinates onto the target, centred.
+  QTransform t;
+  t.translate(target.center().x(), target.center().y());
+  t.scale(scale, scale);
+  t.translate(-kPictureWidth / 2, -kPictureHeight / 2);
   p.save();
-  p.translate(target.center());
-  p.scale(scale, scale);
-  p.translate(-kPictureWidth / 2, -kPictureHeight / 2);
+  p.setTransform(t, true);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
 
   const workflows::fluo::TearLayerTexts texts = workflows::fluo::TextsOf(layer, separator);
   PaintMap(p, layer, drawn, separator);
-  if (layer.Computed()) PaintProfile(p, layer, drawn, separator);
+  if (layer.Computed()) PaintProfile(p, layer, separator);
 
   // Under the map: the reading and the numbers.
   double y = kNumbers.top();
@@ -391,15 +392,9 @@ FluoDrawing PaintFluoPicture(QPainter& p, const QRectF& target, const TearLayer&
   p.restore();
 
   // Geometry in the caller's coordinates.
-  QTransform t;
-  t.translate(target.center().x(), target.center().y());
-  t.scale(scale, scale);
-  t.translate(-kPictureWidth / 2, -kPictureHeight / 2);
-  drawn.map = t.mapRect(drawn.map);
   drawn.centre = t.map(drawn.centre);
   drawn.perMm *= scale;
   drawn.flatMark = t.map(drawn.flatMark);
-  drawn.profile = t.mapRect(drawn.profile);
   return drawn;
 }
 

@@ -50,11 +50,9 @@ QImage FluoMap(const TearLayer& layer, int size);
 
 // Where the painting put things, in the painter's coordinates as the call gave them.
 struct FluoDrawing {
-  QRectF map;         // the square of the map (the dark field)
   QPointF centre;     // the lens's centre
   double perMm = 0;   // length of one millimetre of the eye on the map
   QLineF flatMark;    // the mark of the flat meridian, end to end
-  QRectF profile;     // the profile's plot area
   QStringList lines;  // the texts written, in order
 };
 
