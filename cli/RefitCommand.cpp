@@ -3,7 +3,6 @@
 // read them; the page's checks and the calculation's failures end with status 3.
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,14 +17,7 @@ namespace {
 
 namespace refit = workflows::refit;
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+using workflows::SameLetters;
 
 std::string JoinItems(const std::vector<std::string_view>& items) {
   std::string s;

@@ -61,6 +61,12 @@ inline double PrismForDiameter(double dg) { return IsClassicDiameter(dg) ? kPris
 inline constexpr double kFlatVerticalFrom = 45.0;
 inline constexpr double kFlatVerticalTo = 135.0;
 
+// Whether two list texts are the same but for the case of ASCII letters (the choice lists'
+// items are ASCII), whatever the C library's locale.
+bool SameLetters(std::string_view a, std::string_view b);
+// The text without the blanks around it.
+std::string_view Trimmed(std::string_view text);
+
 // Value of an empty or unreadable field on the calculation pages.
 inline constexpr double kNoValue = -99.0;
 // Whether a field's value is a value: not kNoValue, and a number.

@@ -53,10 +53,7 @@ bound::Edge TrialRadiiEdge(long double limit) {
 // reads it while it lasts. A list entry's text fits a buffer on the stack.
 template <typename Use>
 auto UpperTrimmed(std::string_view text, Use use) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return use(std::string_view{});
-  const auto last = text.find_last_not_of(" \t\r\n");
-  const std::string_view trimmed = text.substr(first, last - first + 1);
+  const std::string_view trimmed = Trimmed(text);
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   std::array<char, 64> buffer;
   if (trimmed.size() <= buffer.size()) {

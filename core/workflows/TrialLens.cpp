@@ -1,6 +1,5 @@
 #include "workflows/TrialLens.h"
 
-#include <cctype>
 #include <optional>
 
 #include "workflows/Refit.h"
@@ -21,19 +20,6 @@ constexpr std::string_view kTypeSPH = refit::kTrialTypeItems[4];
 // has no cylinder, so the cylinder is 0, and its axis, which then decides nothing, 0.
 constexpr std::string_view kNoCylinder = "0";
 constexpr std::string_view kNoAxis = "0";
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // The eye's trial-material item the box's material names.
 std::optional<std::string_view> TrialMaterial(std::string_view material, bool rightEye) {
