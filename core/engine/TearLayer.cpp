@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <utility>
+
+#include "engine/Optics.h"
 
 namespace fluo {
 
@@ -12,7 +13,6 @@ namespace {
 
 using Extended = long double;
 
-constexpr Extended kPi = std::numbers::pi_v<long double>;
 constexpr Extended kUmPerMm = 1000.0L;
 
 // The search for the lift (see the head of TearLayer.h): samples every kSampleStep along a
@@ -181,7 +181,7 @@ MeridianFound SearchMeridian(const Surfaces& surfaces, const Samples& samples, E
 }
 
 Extended CosSquared(Extended alphaDegrees) {
-  const Extended c = std::cos(alphaDegrees * kPi / 180);
+  const Extended c = std::cos(optics::Rad(alphaDegrees));
   return c * c;
 }
 
@@ -443,11 +443,9 @@ TearLayer::TearLayer(const TearLayerInput& input) : fInput(input) {
   fLensKFlat = Store(s.lensKFlat);
   fLensKSteep = Store(s.lensKSteep);
   fLensP = Store(s.lensP);
-  const Extended flat = static_cast<Extended>(fFlatAxis) * kPi / 180;
+  const Extended flat = optics::Rad(static_cast<Extended>(fFlatAxis));
   fFlatCos = Store(std::cos(flat));
   fFlatSin = Store(std::sin(flat));
-  fEdgeLift = input.edge.lift;
-  fBand = input.edge.band;
 }
 
 std::optional<double> TearLayer::Thickness(double x, double y) const {
@@ -467,8 +465,8 @@ std::optional<double> TearLayer::Thickness(double x, double y) const {
   double lens = sag(a2 * fLensKFlat + c2 * fLensKSteep, fLensP);
   const double rho = std::sqrt(r2);
   if (rho > fBandFrom) {
-    const double u = (rho - fBandFrom) / fBand;
-    lens -= fEdgeLift * u * u;
+    const double u = (rho - fBandFrom) / fInput.edge.band;
+    lens -= fInput.edge.lift * u * u;
   }
   const double cornea = sag(a2 * fCorneaKFlat + c2 * fCorneaKSteep, fCorneaP);
   return (cornea - lens + fLiftMm) * 1000.0;

@@ -261,7 +261,6 @@ class TearLayer {
   double fCorneaKFlat = 0.0, fCorneaKSteep = 0.0, fCorneaP = 0.0;
   double fLensKFlat = 0.0, fLensKSteep = 0.0, fLensP = 0.0;
   double fFlatCos = 1.0, fFlatSin = 0.0;
-  double fEdgeLift = 0.0, fBand = 0.0;
   double fLiftMm = 0.0;
 };
 

@@ -286,12 +286,6 @@ RecordPart& FittingRecord::Part(PageKind kind) {
   return *parts.insert(at, RecordPart{kind, std::nullopt, std::nullopt});
 }
 
-const RecordPart* FittingRecord::Find(PageKind kind) const {
-  for (const RecordPart& part : parts)
-    if (part.kind == kind) return &part;
-  return nullptr;
-}
-
 std::string_view PageTitle(PageKind kind) {
   return kind == PageKind::FirstFit ? "Berechnen eines Anpassvorschlags" : "Berechnen einer Rezeptlinse";
 }

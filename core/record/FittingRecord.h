@@ -92,8 +92,6 @@ struct FittingRecord {
 
   // The part of that page, added in its place when the record has none yet.
   RecordPart& Part(PageKind kind);
-  // The part of that page, or nullptr.
-  const RecordPart* Find(PageKind kind) const;
 };
 
 // Bytes of the valid UTF-8 sequence (no overlong form, no surrogate) that starts at
