@@ -20,6 +20,9 @@
 
 namespace bound {
 
+// The step at which powers in dioptres are shown, and rules on them stated: hundredths.
+inline constexpr double kShownPowerStep = 0.01;
+
 // How a rule compares a value with its limit.
 enum class Compare : std::uint8_t {
   Below,  // value < limit

@@ -29,10 +29,6 @@ constexpr Extended kSuitableTo = 0.65L;
 constexpr Extended kPrismQuestionAbove = 0.74L;
 // A prism up to this counts as none yet (prism dioptres).
 constexpr Extended kNoPrismUpTo = 0.001L;
-// The account states each limit at the step of the value it is compared with
-// (engine/Bound.h): the residual cylinder in hundredths of a dioptre, as the result and the
-// prism question show it. The typed values at their fields' steps.
-constexpr double kShownPowerStep = 0.01;
 
 }  // namespace
 
@@ -299,7 +295,7 @@ PrismQuestionStep AskPrism(const TKiroCalculate& engine, EyeState& state, const 
 
 void RecordPrismQuestion(TTrace& trace, const PrismQuestionStep& q) {
   using Why = PrismQuestionStep::Why;
-  const bound::Edge asked = bound::EdgeOf(kPrismQuestionAbove, bound::Compare::Above, kShownPowerStep);
+  const bound::Edge asked = bound::EdgeOf(kPrismQuestionAbove, bound::Compare::Above, bound::kShownPowerStep);
   if (q.why == Why::Asked) {
     bound::Words w{"Prisma-Rückfrage: sphärische Linse, |Restzylinder| "};
     w += bound::Within(Dpt(q.residual), &asked, nullptr);

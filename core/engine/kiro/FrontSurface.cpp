@@ -112,7 +112,7 @@ void RecordFrontSurface(TTrace& trace, const FrontSurface& f, const std::string&
                  Dpt(*f.tearLens, {}, 3), Dpt(e.S, "S"), Degrees(e.A, "A")});
   }
   if (f.prism) {
-    const bound::Edge hint = bound::EdgeOf(kPrismHintFrom, bound::Compare::From, kShownPowerStep);
+    const bound::Edge hint = bound::EdgeOf(kPrismHintFrom, bound::Compare::From, bound::kShownPowerStep);
     bound::Words w{"Sphärische Linse: |Restzylinder| "};
     if (f.prism->optional) {
       w += bound::Within(Dpt(f.prism->residual), &hint, nullptr);

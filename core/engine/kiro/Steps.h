@@ -36,9 +36,6 @@ inline constexpr Extended kRadiusStepsPerMm = 20.0L;
 inline constexpr double kPowerStep = 0.25;
 // The tear lens's index difference (tear film 1.336 - 1) times 1000, for radii in mm.
 inline constexpr Extended kTearLensFactor = 336.0L;
-// The residual cylinder and the astigmatisms of the toric choice are shown, and their limits
-// stated (engine/Bound.h), in hundredths of a dioptre.
-inline constexpr double kShownPowerStep = 0.01;
 
 // ---------------------------------------------------------------------------------------
 // Arithmetic that faults instead of giving a value that is no number.

@@ -184,7 +184,7 @@ void RecordToricChoice(TTrace& trace, const ToricChoice& t, double cornealAstigm
   trace.Value("d = |Hornhautastigmatismus| - |Zylinder bei HSA 0| = {} - {} = {}",
               {Dpt(std::fabs(cornealAstigmatism), {}, 3), Dpt(std::fabs(c.cyl0), {}, 3), Dpt(c.d, "d", 3)});
   // The tolerance at the step of the shown powers: up to its upTo a type is accepted.
-  const bound::Edge tolerance = bound::EdgeOf(kAstigmatismTolerance, bound::Compare::UpTo, kShownPowerStep);
+  const bound::Edge tolerance = bound::EdgeOf(kAstigmatismTolerance, bound::Compare::UpTo, bound::kShownPowerStep);
   if (t.from == CLT_MAC) {
     const bool toRT = c.type == CLT_RT;
     bound::Words w{"MAC oder RT: d + |induzierter Astigmatismus| = {} + {} = ",

@@ -85,7 +85,7 @@ void RecordBtx(TTrace& trace, const BtxStep& b) {
     return;
   }
   // The question is put while the residual's magnitude lies on the lower side of its limit.
-  const bound::Edge asked = bound::EdgeOf(kBtxResidualBelow, bound::Compare::Below, kShownPowerStep);
+  const bound::Edge asked = bound::EdgeOf(kBtxResidualBelow, bound::Compare::Below, bound::kShownPowerStep);
   const TTraceNumber magnitude = Dpt(std::fabs(*b.residual), {}, 3);
   bound::Words w{b.asked ? "BTX-Frage: " : "Keine BTX-Frage: "};
   w += bound::Words{

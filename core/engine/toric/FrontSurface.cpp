@@ -76,7 +76,7 @@ SmallCylinder DropSmallCylinder(Power& front) {
 }
 
 void RecordSmallCylinder(TTrace& trace, const SmallCylinder& s) {
-  const bound::Edge small = bound::EdgeOf(kSmallFrontCylinder, bound::Compare::Below, kShownPowerStep);
+  const bound::Edge small = bound::EdgeOf(kSmallFrontCylinder, bound::Compare::Below, bound::kShownPowerStep);
   const TTraceNumber cylinder = Dpt(s.cylAbs, {}, 3);
   bound::Words w{"|zyl| der Vorderfläche "};
   if (s.dropped) {

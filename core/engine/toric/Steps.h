@@ -36,9 +36,6 @@ namespace toric::detail {
 inline constexpr double kQuarter = 0.25;
 // The compensated-bitoric band around the compensating difference (D), bounds excluded.
 inline constexpr double kBtcBand = 0.125;
-// The front cylinder and the BTX residual are shown, and their limits stated
-// (engine/Bound.h), in hundredths of a dioptre.
-inline constexpr double kShownPowerStep = 0.01;
 
 // ---------------------------------------------------------------------------------------
 // Arithmetic that faults instead of giving a value that is no number.
