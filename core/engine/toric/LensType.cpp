@@ -61,10 +61,9 @@ bound::Words BtcWords(const BtcTest& t) {
              Dpt(t.diff + kBtcBand, {}, 3)}};
   bound::Words w{"F´ steil - F´ flach = {}; die kompensierende Differenz {} ± {} umfasst in Schritten von {} ",
                  {Dpt(t.cyl), Dpt(t.diff, {}, 3), Dpt(kBtcBand, {}, 3), Dpt(kQuarter)}};
+  static_assert(2 * kBtcBand <= kQuarter, "the band holds at most one quarter step");
   if (low.from == high.upTo)
     w += bound::Words{"nur {}", {bound::From(low, "dpt")}};
-  else if (low.from < high.upTo)
-    w += bound::Band(&low, &high, "dpt");
   else
     w += "keinen Wert";
   return w;
