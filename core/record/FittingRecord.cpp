@@ -147,15 +147,15 @@ bool IsFormatCharacter(char32_t c) {
 
 bool IsLineOrParagraphSeparator(char32_t c) { return c == 0x2028 || c == 0x2029; }
 
+bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 std::string PatientReference(std::string_view typed) {
   std::string text;
   for (std::size_t at = 0; at < typed.size();) {
     const std::size_t length = Utf8SequenceAt(typed, at);
-    const char32_t c = length == 0 ? 0xFFFD : CodePointAt(typed, at, length);
-    // C0 and C1 controls (U+0080 to U+009F) and the separators break the line.
-    const bool control =
-        (length == 1 && (c < 0x20 || c == 0x7F)) || (c >= 0x80 && c <= 0x9F) || IsLineOrParagraphSeparator(c);
-    if (control)
+    const char32_t c = CodePointAt(typed, at, length);
+    // Controls and the separators break the line.
+    if (IsControlCharacter(c) || IsLineOrParagraphSeparator(c))
       text += ' ';
     else if (!IsFormatCharacter(c))
       text.append(typed.substr(at, length == 0 ? 1 : length));

@@ -97,7 +97,8 @@ struct FittingRecord {
 // Bytes of the valid UTF-8 sequence (no overlong form, no surrogate) that starts at
 // text[at], 0 when none starts there.
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
-// The code point of the valid sequence of `length` bytes (Utf8SequenceAt) at text[at].
+// The code point of the valid sequence of `length` bytes (Utf8SequenceAt) at text[at];
+// U+FFFD for a length of 0 (no valid sequence there).
 char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t length);
 // Characters (code points) of a UTF-8 text; a byte that is not part of a valid sequence
 // counts as one.
@@ -111,6 +112,8 @@ std::string FirstCharacters(std::string_view text, std::size_t count);
 // U+2029 (Zl, Zp), which break a line wherever they stand.
 bool IsFormatCharacter(char32_t c);
 bool IsLineOrParagraphSeparator(char32_t c);
+// The control characters: C0, DEL and C1 (U+0000 to U+001F, U+007F to U+009F).
+bool IsControlCharacter(char32_t c);
 
 // The patient reference as the record shows it: control characters and the line and
 // paragraph separators (line breaks, tabs) become blanks, format characters are dropped,

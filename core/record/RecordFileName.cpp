@@ -6,8 +6,8 @@ namespace record {
 
 namespace {
 
-bool Unsafe(unsigned char c) {
-  if (c < 0x20 || c == 0x7F) return true;
+// Characters no file name on any of the usual file systems may hold.
+bool Unsafe(char32_t c) {
   switch (c) {
     case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
       return true;
@@ -22,10 +22,8 @@ std::string SafeFileNamePart(std::string_view text) {
   std::string safe;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = Utf8SequenceAt(text, at);
-    const char32_t c = length == 0 ? 0xFFFD : CodePointAt(text, at, length);
-    const bool c1Control = c >= 0x80 && c <= 0x9F;
-    if (length == 0 || c1Control || IsLineOrParagraphSeparator(c) ||
-        (length == 1 && Unsafe(static_cast<unsigned char>(c))))
+    const char32_t c = CodePointAt(text, at, length);
+    if (length == 0 || IsControlCharacter(c) || IsLineOrParagraphSeparator(c) || Unsafe(c))
       safe += '_';
     else if (!IsFormatCharacter(c))
       safe.append(text.substr(at, length));
@@ -50,7 +48,7 @@ std::string ShownFileName(std::string_view name) {
       continue;
     }
     const char32_t c = CodePointAt(name, at, length);
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsFormatCharacter(c) || IsLineOrParagraphSeparator(c)) {
+    if (IsControlCharacter(c) || IsFormatCharacter(c) || IsLineOrParagraphSeparator(c)) {
       // As C writes a character: \u and four digits, \U and eight beyond U+FFFF.
       shown += c > 0xFFFF ? "\\U" : "\\u";
       for (int shift = c > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4) shown += kHex[(c >> shift) & 0xF];
