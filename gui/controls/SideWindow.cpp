@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHideEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controls/WidgetFactories.h"
@@ -18,6 +19,14 @@ TSideWindow::TSideWindow(QWidget* window, const QString& name, const QString& ti
   bold.setBold(true);
   heading->setFont(bold);
   fColumn->addWidget(heading);
+}
+
+QPushButton* TSideWindow::NewCloseButton() {
+  auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
+  close->setObjectName(objectName() + QStringLiteral("Close"));
+  close->setAccessibleName(QStringLiteral("Schließen: ") + windowTitle());
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  return close;
 }
 
 void TSideWindow::Open() {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QString;
 class QVBoxLayout;
 
@@ -23,6 +24,8 @@ class TSideWindow : public QDialog {
  protected:
   // The column below the heading, which the window's content fills.
   QVBoxLayout* Column() const { return fColumn; }
+  // A new "Schließen" button (Alt+S) that closes the window, for the content to place.
+  QPushButton* NewCloseButton();
   // Puts the keyboard where reading or typing starts in a window just opened.
   virtual void FocusOnOpening() = 0;
   void hideEvent(QHideEvent* event) override;

@@ -34,11 +34,8 @@ TAccountView::TAccountView(QWidget* window, const QString& name, const QString& 
   fCopy->setToolTip(QStringLiteral("Rechenweg als Text in die Zwischenablage kopieren"));
   fCopy->setAutoDefault(false);
   connect(fCopy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(Text()); });
-  fClose = new QPushButton(QStringLiteral("&Schließen"), this);
-  fClose->setObjectName(name + QStringLiteral("Close"));
-  fClose->setAccessibleName(QStringLiteral("Schließen: ") + title);
+  fClose = NewCloseButton();
   fClose->setDefault(true);
-  connect(fClose, &QPushButton::clicked, this, &QDialog::reject);
   row->addWidget(fCopy);
   row->addStretch(1);
   row->addWidget(fClose);

@@ -77,11 +77,8 @@ TFluoView::TFluoView(QWidget* window, TMessages& messages, const QString& name, 
   fLift = field(workflows::fluo::kEdgeLift, QStringLiteral("&Randabhebung"));
   fBand = field(workflows::fluo::kEdgeBand, QStringLiteral("Rand&zone"));
   row->addStretch(1);
-  fClose = new QPushButton(QStringLiteral("&Schließen"), this);
-  fClose->setObjectName(name + QStringLiteral("Close"));
-  fClose->setAccessibleName(QStringLiteral("Schließen: ") + title);
+  fClose = NewCloseButton();
   fClose->setAutoDefault(false);
-  connect(fClose, &QPushButton::clicked, this, &QDialog::reject);
   row->addWidget(fClose);
   layout->addLayout(row);
   ShowEdge();
