@@ -220,7 +220,7 @@ void TFirstFitPage::BuildEye(TEye id, QWidget* column) {
   eye.FitFluo = new TFluoView(column->window(), host_.Messages(), p + QStringLiteral("FitFluo"), p,
                               right ? QStringLiteral("Fluo-Bild des Vorschlags für das rechte Auge")
                                     : QStringLiteral("Fluo-Bild des Vorschlags für das linke Auge"),
-                              right, [this, id] { return ShownTearLayerInput(EyeAt(id)); });
+                              right, [this, id] { return ShownTearLayer(id); });
   eye.BtnFitFluo = NewFluoButton(ref, p + QStringLiteral("BtnFitFluo"), right, eye.FitFluo);
   r->addWidget(eye.BtnFitFluo, 0, 4);
   r->setColumnStretch(5, 1);
@@ -551,16 +551,10 @@ void TFirstFitPage::FollowAccounts() {
   }
 }
 
-std::optional<fluo::TearLayerInput> TFirstFitPage::ShownTearLayerInput(const Eye& eye) const {
-  if (eye.GroupBoxFit->isHidden()) return std::nullopt;
-  return workflows::fluo::ProposalTearLayer(ReadInput(eye), ShownView(eye), eye.engine.Lens.eps, fluo::EdgeLift{});
-}
-
 std::optional<fluo::TearLayerInput> TFirstFitPage::ShownTearLayer(TEye id) const {
   const Eye& eye = eyes_[static_cast<size_t>(id)];
-  std::optional<fluo::TearLayerInput> input = ShownTearLayerInput(eye);
-  if (input) input->edge = eye.FitFluo->Edge();
-  return input;
+  if (eye.GroupBoxFit->isHidden()) return std::nullopt;
+  return workflows::fluo::ProposalTearLayer(ReadInput(eye), ShownView(eye), eye.engine.Lens.eps, eye.FitFluo->Edge());
 }
 
 const TTrace* TFirstFitPage::ShownTrace(int eye) const {

@@ -162,8 +162,6 @@ class TFirstFitPage : public QObject {
   void KeepAccount(Eye& eye, const workflows::firstfit::EyeInput& in, const workflows::firstfit::ProposalOutcome& outcome, TTrace trace);
   // The refraction of an eye cannot be carried to the cornea: said once for its values.
   void ReportNotConvertible(Eye& eye);
-  // The picture's inputs of the proposal the eye shows, with the defaults of the edge lift.
-  std::optional<fluo::TearLayerInput> ShownTearLayerInput(const Eye& eye) const;
   // The proposal as the result box shows it, edits included: what is copied and recorded.
   workflows::firstfit::ResultView ShownView(const Eye& eye) const;
   // The fitting record's eyes: each eye whose result box is shown.

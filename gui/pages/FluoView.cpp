@@ -118,13 +118,10 @@ void TFluoView::FocusOnOpening() { fClose->setFocus(Qt::OtherFocusReason); }
 
 void TFluoView::Refresh() {
   if (!isVisible()) return;
-  std::optional<fluo::TearLayerInput> input = fSource();
-  if (input) {
-    input->edge = fEdge;
+  if (const std::optional<fluo::TearLayerInput> input = fSource())
     fLayer.emplace(*input);
-  } else {
+  else
     fLayer.reset();
-  }
   fNone->setText(fLayer ? QString() : Q(workflows::firstfit::NoResultAccount(fRightEye)));
   fNone->setVisible(!fLayer);
   fCanvas->setVisible(fLayer.has_value());

@@ -24,8 +24,8 @@ class TFluoView : public TSideWindow {
   Q_OBJECT
 
  public:
-  // The picture's inputs for the proposal the eye shows (its edge lift is the window's), or
-  // none while it shows no proposal.
+  // The picture's inputs for the proposal the eye shows, with the window's edge lift
+  // (Edge()), or none while it shows no proposal.
   using TSource = std::function<std::optional<fluo::TearLayerInput>()>;
 
   // name: the window's object name ("RAFitFluo"), which begins its own controls' names;
