@@ -38,7 +38,7 @@ TFirstFitPage::TFirstFitPage(TPageHost& host, QObject* parent) : QObject(parent)
   // The fitting record of both eyes beside the title, after the columns in Tab order.
   record_ = new TRecordActions(
       host, kPageFirstFit, record::PageKind::FirstFit, QStringLiteral("Fit"),
-      {eyes_[0].GroupBoxFit, eyes_[1].GroupBoxFit}, [this](record::FittingRecord& r) { FillRecord(r); }, this);
+      {eyes_[0].GroupBoxFit, eyes_[1].GroupBoxFit}, [this](record::RecordPart& part, char separator) { FillRecord(part, separator); }, this);
   record_->PlaceBesideTitle(layout);
   record_->ChainTabOrder(eyes_[1].EditFitA);
   host.SetPageReset(kPageFirstFit, [this] { BitResetFitClick(); });
@@ -676,13 +676,12 @@ void TFirstFitPage::RABtnfitToClipboardClick(TEye id) {
   CopyLinesToClipboard(host_.ClipBoardBox(), lines);
 }
 
-void TFirstFitPage::FillRecord(record::FittingRecord& r) const {
+void TFirstFitPage::FillRecord(record::RecordPart& part, char separator) const {
   for (const Eye& eye : eyes_) {
     if (eye.GroupBoxFit->isHidden()) continue;
     const bool right = &eye == &eyes_[0];
-    record::RecordPart& part = r.Part(record::PageKind::FirstFit);
     std::optional<record::EyeRecord>& entry = right ? part.right : part.left;
-    entry = record::FirstFitEyeRecord(ReadInput(eye), ShownView(eye), right, ShownTrace(right ? 0 : 1), r.separator);
+    entry = record::FirstFitEyeRecord(ReadInput(eye), ShownView(eye), right, ShownTrace(right ? 0 : 1), separator);
     entry->tearLayer = ShownTearLayer(right ? TEye::Right : TEye::Left);
   }
 }

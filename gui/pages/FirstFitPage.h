@@ -165,7 +165,7 @@ class TFirstFitPage : public QObject {
   // The proposal as the result box shows it, edits included: what is copied and recorded.
   workflows::firstfit::ResultView ShownView(const Eye& eye) const;
   // The fitting record's eyes: each eye whose result box is shown.
-  void FillRecord(record::FittingRecord& record) const;
+  void FillRecord(record::RecordPart& part, char separator) const;
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;

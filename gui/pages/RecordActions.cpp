@@ -204,8 +204,7 @@ record::FittingRecord TRecordActions::Record() const {
 }
 
 void TRecordActions::FillPart(record::FittingRecord& r) const {
-  r.Part(kind_);
-  fillEyes_(r);
+  fillEyes_(r.Part(kind_), r.separator);
 }
 
 void TRecordActions::SaveAsPdf() {

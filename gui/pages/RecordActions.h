@@ -28,8 +28,9 @@ class TRecordActions : public QObject {
   Q_OBJECT
 
  public:
-  // Fills the eyes of the record with a shown result; the header is filled already.
-  using TFillEyes = std::function<void(record::FittingRecord&)>;
+  // Fills the page's part of the record with the eyes that show a result, numbers written
+  // with the decimal separator given; the header is filled already.
+  using TFillEyes = std::function<void(record::RecordPart& part, char separator)>;
 
   // Builds the row on the host's page `pageIndex`; the buttons follow whether any of
   // `results` (the eyes' result groups) is shown. `namePrefix` begins the controls' object

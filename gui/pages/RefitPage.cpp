@@ -66,7 +66,7 @@ TRefitPage::TRefitPage(TPageHost& host, QObject* parent) : QObject(parent), host
   // The fitting record of both eyes beside the title, after the columns in Tab order.
   record_ = new TRecordActions(
       host, kPageRefit, record::PageKind::PrescriptionLens, QStringLiteral("Refit"),
-      {eyes_[0].GroupBoxFinal, eyes_[1].GroupBoxFinal}, [this](record::FittingRecord& r) { FillRecord(r); }, this);
+      {eyes_[0].GroupBoxFinal, eyes_[1].GroupBoxFinal}, [this](record::RecordPart& part, char separator) { FillRecord(part, separator); }, this);
   record_->PlaceBesideTitle(layout);
   record_->ChainTabOrder(eyes_[1].BtnRefitToClipboard);
   host.SetPageReset(kPageRefit, [this] { BtnResetRefitClick(); });
@@ -731,11 +731,10 @@ void TRefitPage::BtnRefitToClipboardClick(TEye id) {
   CopyLinesToClipboard(host_.ClipBoardBox(), refit::OrderLines(eye.right, shown, eye.RGA->isChecked()));
 }
 
-void TRefitPage::FillRecord(record::FittingRecord& r) const {
+void TRefitPage::FillRecord(record::RecordPart& part, char separator) const {
   for (const Eye& eye : eyes_) {
     if (eye.GroupBoxFinal->isHidden() || !eye.shown) continue;
-    record::RecordPart& part = r.Part(record::PageKind::PrescriptionLens);
     (eye.right ? part.right : part.left) = record::RefitEyeRecord(ReadInputs(eye), *eye.shown, eye.RGA->isChecked(),
-                                                            ShownTrace(eye.right ? 0 : 1), r.separator);
+                                                                  ShownTrace(eye.right ? 0 : 1), separator);
   }
 }

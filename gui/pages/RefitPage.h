@@ -182,7 +182,7 @@ class TRefitPage : public QObject {
   // The BTX question in a Yes/No box; Enter answers Yes.
   bool AskBtx(const TBtxQuestion& question);
   // The fitting record's eyes: each eye whose result group is shown.
-  void FillRecord(record::FittingRecord& record) const;
+  void FillRecord(record::RecordPart& part, char separator) const;
 
   TPageHost& host_;
   std::array<Eye, 2> eyes_;
