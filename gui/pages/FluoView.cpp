@@ -132,8 +132,9 @@ void TFluoView::Refresh() {
 QString TFluoView::Text() const {
   if (!fLayer) return Q(workflows::firstfit::NoResultAccount(fRightEye));
   const workflows::fluo::TearLayerTexts t = workflows::fluo::TextsOf(*fLayer, LocaleDecimalSeparator());
+  // In the order the picture writes them.
   QStringList lines;
-  for (const std::string* line : {&t.refusal, &t.reading, &t.apical, &t.smallest, &t.edge, &t.stop, &t.assumption})
+  for (const std::string* line : {&t.refusal, &t.reading, &t.apical, &t.smallest, &t.edge, &t.assumption, &t.stop})
     if (!line->empty()) lines << Q(*line);
   return lines.join(QLatin1Char('\n'));
 }
