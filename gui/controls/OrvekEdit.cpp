@@ -206,7 +206,11 @@ void TOrvekEdit::DoEnter() {
 
 void TOrvekEdit::DoExit() {
   ApplyLook(FInActColor, FInActFont);
+  Settle();
+  emit OnExit(this);
+}
 
+bool TOrvekEdit::Settle() {
   bool ok = true;
   bool refused = false;  // unreadable or too many steps: out of range whatever the bounds
   const std::string typed = text().toStdString();
@@ -260,8 +264,10 @@ void TOrvekEdit::DoExit() {
   const bool hasText = !orvek::DeleteSpace(text().toStdString()).empty();
   if (FCheckRange && FEditType != deText && hasText && ok) {
     const double value = FEditType == deInteger ? static_cast<double>(FToInteger) : FToFloat;
-    if (refused || orvek::IsOutOfRange(value, FMinValue, FMaxValue)) emit OnOutOfRange(this);
+    if (refused || orvek::IsOutOfRange(value, FMinValue, FMaxValue)) {
+      emit OnOutOfRange(this);
+      return false;
+    }
   }
-
-  emit OnExit(this);
+  return ok;
 }

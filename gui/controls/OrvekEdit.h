@@ -100,6 +100,11 @@ class TOrvekEdit : public QLineEdit {
   // "43,25 dpt → 7,80 mm" after a reading was converted, until the text changes; else empty.
   QString ConversionNote() const { return FConversionNote; }
 
+  // Takes the text as leaving the field does, without leaving it: formats the value,
+  // emits OnError for an unreadable number and OnOutOfRange for a value out of range (and
+  // then returns false), but not OnExit. For a page that fills a field as if typed.
+  bool Settle();
+
   // Gives the field the configuration every numeric field of the program has: float,
   // range check and formatting on, factor 1, unsigned, 10 characters, the value rules
   // of `spec`, and the common look (StandardLook). The object name stays as it is.

@@ -25,7 +25,6 @@
 #include "controls/OrderClipboard.h"
 #include "controls/OrvekEdit.h"
 #include "controls/RadioGroup.h"
-#include "controls/RangeReport.h"
 #include "controls/WidgetFactories.h"
 #include "pages/AccountView.h"
 #include "pages/EyeColumns.h"
@@ -437,26 +436,8 @@ bool TRefitPage::HoldsTrialLens(const Eye& eye) {
 
 bool TRefitPage::TypeInto(TOrvekEdit* field, const QString& text) {
   field->setText(text);
-  const orvek::ExitResult r = orvek::FormatOnExit(text.toStdString(), field->RoundIt(), field->Digits(),
-                                                  field->Signed(), field->TakesDioptres());
-  bool refused = false;
-  switch (r.status) {
-    case orvek::ExitResult::Status::Formatted:
-      field->setText(Q(r.text));
-      field->SetToFloat(r.value);
-      break;
-    case orvek::ExitResult::Status::Unreadable:
-    case orvek::ExitResult::Status::TooLarge:
-      field->SetToFloat(field->DefaultValue());
-      refused = true;
-      break;
-    case orvek::ExitResult::Status::Empty: return true;
-  }
-  if (refused || orvek::IsOutOfRange(field->ToFloat(), field->MinValue(), field->MaxValue())) {
-    ReportOutOfRange(host_.Messages(), field);
-    return false;
-  }
-  return true;
+  field->setModified(true);  // formatted as a typed text is
+  return field->Settle();
 }
 
 void TRefitPage::TakeTrialLens(TEye id, const workflows::triallens::TrialLensCarry& lens) {
