@@ -16,7 +16,6 @@
 #include "controls/Messages.h"
 #include "controls/OrderClipboard.h"
 #include "controls/OrvekEdit.h"
-#include "controls/RangeReport.h"
 #include "controls/SettledButton.h"
 #include "controls/WidgetFactories.h"
 #include "pages/AccountView.h"
@@ -626,10 +625,7 @@ void TFirstFitPage::TakeKeratometry(TEye id, const TKeratometry& values) {
   // message and is emptied, as if typed; the focus then stays on it.
   bool refused = false;
   for (const auto& [field, text] : copies)
-    if (!field->text().isEmpty() && orvek::IsOutOfRange(field->ToFloat(), field->MinValue(), field->MaxValue())) {
-      ReportOutOfRange(host_.Messages(), field);
-      refused = true;
-    }
+    if (!field->Settle()) refused = true;
   // As after typing the values and leaving the last of them.
   EditExitFIT(id);
   // A complete eye goes on to its proposal's copy button.
