@@ -100,8 +100,7 @@ int RunFit(const std::vector<std::string>& args, Context& context) {
     record::FittingRecord fitting = NewRecord(record::PageKind::FirstFit, *recordRequest, sep);
     record::RecordPart& part = fitting.Part(record::PageKind::FirstFit);
     std::optional<record::EyeRecord>& eyeRecord = eye == "RA" ? part.right : part.left;
-    eyeRecord = record::FirstFitEyeRecord(in, outcome.view, eye == "RA", &trace, sep);
-    eyeRecord->tearLayer = tearLayer;
+    eyeRecord = record::FirstFitEyeRecord(in, outcome.view, eye == "RA", &trace, sep, tearLayer);
     WriteRecord(context, *recordRequest, fitting);
   }
   if (picturePath) {

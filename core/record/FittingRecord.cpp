@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <ctime>
+#include <utility>
 
 #include "engine/CalculationTORIC.h"
 #include "fields/OrvekValue.h"
@@ -167,9 +168,11 @@ std::string PatientReference(std::string_view typed) {
 }
 
 EyeRecord FirstFitEyeRecord(const workflows::firstfit::EyeInput& in, const workflows::firstfit::ResultView& view,
-                            bool rightEye, const TTrace* account, char separator) {
+                            bool rightEye, const TTrace* account, char separator,
+                            std::optional<fluo::TearLayerInput> tearLayer) {
   using namespace workflows::firstfit;
   EyeRecord eye;
+  eye.tearLayer = std::move(tearLayer);
 
   Section cornea{"HH-Werte",
                  {{"Radius Flach", Shown(in.rfl, kFitRfl, separator), "mm"},

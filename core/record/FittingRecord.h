@@ -121,9 +121,11 @@ bool IsControlCharacter(char32_t c);
 std::string PatientReference(std::string_view typed);
 
 // The record of a first-fit eye: its inputs as read (the flat radius the larger one), its
-// result box as shown and, when given, the account of that result.
+// result box as shown and, when given, the account of that result and the tear layer of its
+// fluorescein picture.
 EyeRecord FirstFitEyeRecord(const workflows::firstfit::EyeInput& in, const workflows::firstfit::ResultView& view,
-                            bool rightEye, const TTrace* account, char separator);
+                            bool rightEye, const TTrace* account, char separator,
+                            std::optional<fluo::TearLayerInput> tearLayer = std::nullopt);
 
 // The record of a prescription-lens eye: its inputs as read, the result group as shown, the
 // return choice and, when given, the account of that result.

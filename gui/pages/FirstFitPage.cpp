@@ -677,7 +677,7 @@ void TFirstFitPage::FillRecord(record::RecordPart& part, char separator) const {
     if (eye.GroupBoxFit->isHidden()) continue;
     const bool right = &eye == &eyes_[0];
     std::optional<record::EyeRecord>& entry = right ? part.right : part.left;
-    entry = record::FirstFitEyeRecord(ReadInput(eye), ShownView(eye), right, ShownTrace(right ? 0 : 1), separator);
-    entry->tearLayer = ShownTearLayer(right ? TEye::Right : TEye::Left);
+    entry = record::FirstFitEyeRecord(ReadInput(eye), ShownView(eye), right, ShownTrace(right ? 0 : 1), separator,
+                                      ShownTearLayer(right ? TEye::Right : TEye::Left));
   }
 }

@@ -40,10 +40,9 @@ inline record::EyeRecord FitRecord(const workflows::firstfit::EyeInput& in, bool
   options.trace = &trace;
   const auto outcome = workflows::firstfit::ProposeEye(engine, in, state, [prism](double) { return prism; }, separator, options);
   if (outcome.status != workflows::firstfit::ProposalStatus::Proposed) return {};
-  record::EyeRecord eye = record::FirstFitEyeRecord(in, outcome.view, rightEye, &trace, separator);
   // The fluorescein picture as the page records it, with the assumed defaults.
-  eye.tearLayer = workflows::fluo::ProposalTearLayer(in, outcome.view, engine.Lens.eps, fluo::EdgeLift{});
-  return eye;
+  return record::FirstFitEyeRecord(in, outcome.view, rightEye, &trace, separator,
+                                   workflows::fluo::ProposalTearLayer(in, outcome.view, engine.Lens.eps, fluo::EdgeLift{}));
 }
 
 // The trial lens of the refit page's example: SPH 7,80 / -3,00 in Boston-EQ-UV, over-refraction
