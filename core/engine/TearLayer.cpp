@@ -382,6 +382,7 @@ TearLayer::TearLayer(const TearLayerInput& input) : fInput(input) {
   fSmallest.allAround = liftAt > 0 && (symmetric || lift - lowestMost < kAllAroundWithin);
   fSmallest.mirrored =
       !fSmallest.allAround && liftAt > 0 && liftAlpha > kMirroredFrom && liftAlpha < 90 - kMirroredFrom;
+  if (fSmallest.mirrored) fSmallest.mirror = NormalAxis(fFlatAxis - Store(liftAlpha));
   if (liftAt == 0) fSmallest.meridian = fFlatAxis;
 
   // The edge: its largest gap over the meridians, refined across them.
@@ -402,6 +403,7 @@ TearLayer::TearLayer(const TearLayerInput& input) : fInput(input) {
     const Extended lowestAtEnd = *std::min_element(sampledAtEnd.begin(), sampledAtEnd.begin() + meridians);
     edge.allAround = symmetric || edgeGap - lowestAtEnd < kAllAroundWithin;
     edge.mirrored = !edge.allAround && edgeAlpha > kMirroredFrom && edgeAlpha < 90 - kMirroredFrom;
+    if (edge.mirrored) edge.mirror = NormalAxis(fFlatAxis - Store(edgeAlpha));
     fEdge = edge;
   }
 

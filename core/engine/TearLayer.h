@@ -160,6 +160,7 @@ struct Clearance {
   double mm = 0.0;         // distance from the centre
   double meridian = 0.0;   // degrees, 0 to under 180
   bool mirrored = false;   // the mirror meridian holds the same (α neither 0 nor 90°)
+  double mirror = 0.0;     // that mirror meridian θflat − α, where mirrored
   bool allAround = false;  // the same in every meridian (to 0.01 µm), as on a symmetric pair
 };
 

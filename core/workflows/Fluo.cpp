@@ -1,7 +1,6 @@
 #include "workflows/Fluo.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "fields/OrvekValue.h"
 #include "workflows/Explain.h"
@@ -24,13 +23,10 @@ std::string Degrees(double value) { return orvek::FormatFixed(value, 0) + "°"; 
 
 // "Meridian 20°", "Meridian 20° und 160°" (a touch off the principal meridians lies in both
 // mirror images), "ringsum" (the same in every meridian).
-std::string Where(const ::fluo::Clearance& c, double flatAxis) {
+std::string Where(const ::fluo::Clearance& c) {
   if (c.allAround) return "ringsum";
   std::string text = "Meridian " + Degrees(c.meridian);
-  if (c.mirrored) {
-    const double mirror = std::fmod(2 * flatAxis - c.meridian + 360.0, 180.0);
-    text += " und " + Degrees(mirror);
-  }
+  if (c.mirrored) text += " und " + Degrees(c.mirror);
   return text;
 }
 
@@ -93,9 +89,9 @@ TearLayerTexts TextsOf(const ::fluo::TearLayer& layer, char separator) {
   if (least.mm < kAtCentreBelow)
     texts.smallest += " im Zentrum";
   else
-    texts.smallest += " bei " + Mm(least.mm, separator) + ", " + Where(least, layer.FlatMeridian());
+    texts.smallest += " bei " + Mm(least.mm, separator) + ", " + Where(least);
   if (const auto& edge = layer.Edge())
-    texts.edge = "Randabstand: " + Um(edge->um, separator) + ", " + Where(*edge, layer.FlatMeridian());
+    texts.edge = "Randabstand: " + Um(edge->um, separator) + ", " + Where(*edge);
   else
     texts.edge = "Randabstand: offen, das Bild endet vorher";
   texts.stop = ExplainText(layer.StopNote(), separator);
